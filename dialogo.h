@@ -1,0 +1,88 @@
+// The calculator's dialogue, run on whatever console it is handed.
+#ifndef ROMANOS_DIALOGO_H
+#define ROMANOS_DIALOGO_H
+
+#include <cstddef>
+#include <functional>
+
+// Buffered output. Nothing leaves until descarrega(), which the dialogue's
+// input calls just before it would wait: one write per wait, not per text.
+class Saida {
+ public:
+  using Destino = std::function<void(const char*, std::size_t)>;
+
+  explicit Saida(Destino destino);
+  Saida(const Saida&) = delete;
+  Saida& operator=(const Saida&) = delete;
+
+  void escreve(const char* texto);
+  void escreve(const char* texto, std::size_t tamanho);
+  void descarrega();
+
+ private:
+  Destino destino_;
+  std::size_t usado_ = 0;
+  char buffer_[4096];
+};
+
+// The one stream the option and the numerals come from, so that a line typed
+// ahead answers several prompts. Tied to a Saida, which it flushes before it
+// waits for its source.
+class Entrada {
+ public:
+  static constexpr int fim = -1;
+  // Fills up to capacidade bytes; 0 means the input has ended.
+  using Fonte = std::function<std::size_t(char*, std::size_t)>;
+
+  Entrada(Fonte fonte, Saida* amarrada);
+  Entrada(const Entrada&) = delete;
+  Entrada& operator=(const Entrada&) = delete;
+
+  // The next byte (0 to 255) without taking it, or fim.
+  int espia();
+  int pega();
+  // Takes one more read from the source behind what is buffered, for input
+  // known to be waiting; false when there was no room or the input ended.
+  bool absorve();
+
+ private:
+  bool enche();
+
+  Fonte fonte_;
+  Saida* amarrada_;
+  std::size_t inicio_ = 0;
+  std::size_t final_ = 0;
+  bool esgotada_ = false;
+  char buffer_[16384];
+};
+
+// Where the answer to the continue question and the key of the final pause
+// come from.
+class Teclado {
+ public:
+  static constexpr int semTecla = -1;
+
+  virtual ~Teclado() = default;
+  // One key press (a byte value), or semTecla when none will ever come.
+  virtual int leTecla() = 0;
+  // Whether a person can press a key: with nobody there the pause is skipped.
+  virtual bool temPessoa() const = 0;
+};
+
+// For a process without a keyboard: the key is the next non-blank character
+// of the input stream.
+class TecladoDaEntrada final : public Teclado {
+ public:
+  explicit TecladoDaEntrada(Entrada& entrada) : entrada_(entrada) {}
+  int leTecla() override;
+  bool temPessoa() const override { return false; }
+
+ private:
+  Entrada& entrada_;
+};
+
+// Runs the calculator from the banner to the farewell or the end of the
+// input, and returns the exit status.
+int executaDialogo(Entrada& entrada, Saida& saida, Teclado& teclado);
+
+#endif
