@@ -1,0 +1,87 @@
+// The built program over pipes, as a script runs it: no terminal at all.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "processo.h"
+#include "sessoes.h"
+
+namespace {
+
+const std::string kPrograma = ROMANOS_EXE;
+
+class SessaoPorPipe : public testing::TestWithParam<Sessao> {};
+
+TEST_P(SessaoPorPipe, EscreveExatamenteOTexto) {
+  const Execucao e = executa({kPrograma}, GetParam().entrada);
+  ASSERT_TRUE(e.terminou);
+  EXPECT_EQ(e.status, 0);
+  EXPECT_EQ(e.saida, GetParam().saida);
+  EXPECT_EQ(e.erros, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Programa, SessaoPorPipe, testing::ValuesIn(sessoes()),
+                         [](const testing::TestParamInfo<Sessao>& info) {
+                           return std::string(info.param.nome);
+                         });
+
+std::string milCiclos() {
+  // Every refusal and every kind of result, a thousand times.
+  const std::string ciclos[] = {"1 XIV VI q s", "7 2 X X s", "1 Xi 4 X A s",
+                                "3 MMMM MMMM s", "1 MMMMMMMMMMMMMMMM 2 I X s"};
+  std::string entrada;
+  for (int i = 0; i < 1000; ++i) entrada += ciclos[i % 5] + "\n";
+  return entrada + "4 X III n\n";
+}
+
+TEST(Programa, MilCiclosPorPipeEscrevemPoucasVezes) {
+  const Execucao e = executa({kPrograma}, milCiclos());
+  ASSERT_TRUE(e.terminou);
+  EXPECT_EQ(e.status, 0);
+  EXPECT_GT(e.escritas, 0);
+  EXPECT_LE(e.escritas, 4 * 1001);
+  EXPECT_EQ(e.saida.substr(e.saida.size() - 7), texto::fim);
+  std::cout << "writes for 1001 piped cycles: " << e.escritas << "\n";
+}
+
+struct Hostil {
+  const char* nome;
+  std::string entrada;
+};
+
+std::string binarioAleatorio(unsigned semente, std::size_t tamanho) {
+  std::mt19937 gerador(semente);
+  std::string bytes(tamanho, '\0');
+  for (char& c : bytes) c = static_cast<char>(gerador() & 0xFF);
+  return bytes;
+}
+
+class EntradaHostil : public testing::TestWithParam<Hostil> {};
+
+// Whatever comes in, the program ends by itself, cleanly, at the input's end.
+TEST_P(EntradaHostil, TerminaLimpo) {
+  const Execucao e = executa({kPrograma}, GetParam().entrada, 60000);
+  ASSERT_TRUE(e.terminou);
+  EXPECT_EQ(e.status, 0);
+  EXPECT_EQ(e.erros, "");
+  ASSERT_GE(e.saida.size(), texto::fim.size());
+  EXPECT_EQ(e.saida.substr(e.saida.size() - texto::fim.size()), texto::fim);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programa, EntradaHostil,
+    testing::Values(
+        Hostil{"palavra_de_um_mega", "1 " + std::string(1 << 20, 'M') + " 1 I I s"},
+        Hostil{"numero_de_um_mega", std::string(1 << 20, '9') + " 1 I I s"},
+        Hostil{"brancos_de_um_mega", std::string(1 << 20, ' ')},
+        Hostil{"bytes_nulos", std::string(4096, '\0')},
+        Hostil{"nulos_entre_entradas", std::string("1\0 X\0\0 \0V s\0", 13)},
+        Hostil{"binario_1", binarioAleatorio(1, 1 << 16)},
+        Hostil{"binario_2", binarioAleatorio(2, 1 << 16)},
+        Hostil{"binario_3", binarioAleatorio(3, 1 << 20)}),
+    [](const testing::TestParamInfo<Hostil>& info) {
+      return std::string(info.param.nome);
+    });
+
+}  // namespace
