@@ -80,18 +80,53 @@ bool localeEhUtf8() {
   return utf8;
 }
 
-bool esperaByte(int ms, unsigned char& byte) {
-  pollfd espera = {gTerminal, POLLIN, 0};
+bool pronto(int fd, int ms) {
+  pollfd espera = {fd, POLLIN, 0};
   int prontos;
   do {
     prontos = poll(&espera, 1, ms);
   } while (prontos < 0 && errno == EINTR);
-  if (prontos <= 0) return false;
+  return prontos > 0 && (espera.revents & POLLIN) != 0;
+}
+
+ssize_t leSemInterrupcao(int fd, void* destino, std::size_t capacidade) {
   ssize_t lidos;
   do {
-    lidos = read(gTerminal, &byte, 1);
+    lidos = read(fd, destino, capacidade);
   } while (lidos < 0 && errno == EINTR);
-  return lidos == 1;
+  return lidos;
+}
+
+// Bytes that came in with a key, typed or pasted in the same burst. Left in
+// the terminal they would turn into a line when the key mode ends; kept
+// here they go to whoever reads next, a key request or the input stream,
+// as they would on a console that never leaves its key mode.
+char gPendentes[256];
+std::size_t gInicioPendentes = 0;
+std::size_t gFimPendentes = 0;
+bool gEntradaEhTerminal = false;
+
+bool temPendentes() { return gInicioPendentes < gFimPendentes; }
+
+void guardaOQueJaChegou() {
+  if (!temPendentes()) gInicioPendentes = gFimPendentes = 0;
+  while (gFimPendentes < sizeof gPendentes && pronto(gTerminal, 0)) {
+    const ssize_t lidos =
+        leSemInterrupcao(gTerminal, gPendentes + gFimPendentes,
+                         sizeof gPendentes - gFimPendentes);
+    if (lidos <= 0) return;
+    gFimPendentes += static_cast<std::size_t>(lidos);
+  }
+}
+
+// The next byte from the keyboard within ms (-1: however long it takes).
+bool proximoByte(int ms, unsigned char& byte) {
+  if (temPendentes()) {
+    byte = static_cast<unsigned char>(gPendentes[gInicioPendentes++]);
+    return true;
+  }
+  if (ms >= 0 && !pronto(gTerminal, ms)) return false;
+  return leSemInterrupcao(gTerminal, &byte, 1) == 1;
 }
 
 // An arrow or a function key sends ESC [ or ESC O and more; Alt with a key
@@ -100,12 +135,12 @@ bool esperaByte(int ms, unsigned char& byte) {
 void descartaRestoDaTecla(unsigned char primeiro) {
   unsigned char byte;
   if (primeiro == 0x1B) {
-    if (!esperaByte(kRestoDaTeclaMs, byte)) return;
+    if (!proximoByte(kRestoDaTeclaMs, byte)) return;
     if (byte == 'O') {
-      esperaByte(kRestoDaTeclaMs, byte);
+      proximoByte(kRestoDaTeclaMs, byte);
     } else if (byte == '[') {
       // Parameters and intermediates up to the final byte, 0x40 to 0x7E.
-      for (int i = 0; i < 32 && esperaByte(kRestoDaTeclaMs, byte); ++i) {
+      for (int i = 0; i < 32 && proximoByte(kRestoDaTeclaMs, byte); ++i) {
         if (byte >= 0x40 && byte <= 0x7E) break;
       }
     } else {
@@ -114,7 +149,7 @@ void descartaRestoDaTecla(unsigned char primeiro) {
   }
   if (!gTecladoUtf8 || primeiro < 0xC0) return;
   const int seguem = primeiro >= 0xF0 ? 3 : primeiro >= 0xE0 ? 2 : 1;
-  for (int i = 0; i < seguem && esperaByte(kRestoDaTeclaMs, byte); ++i) {
+  for (int i = 0; i < seguem && proximoByte(kRestoDaTeclaMs, byte); ++i) {
   }
 }
 
@@ -144,6 +179,9 @@ void inicia() {
   }
   if (gTerminal < 0) return;
 
+  // Only the controlling terminal has our session; /dev/tty is that one.
+  gEntradaEhTerminal = tcgetsid(STDIN_FILENO) == getsid(0);
+
   std::atexit(aoSair);
   for (int sinal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
     instala(sinal, aoTerminar);
@@ -151,11 +189,15 @@ void inicia() {
 }
 
 std::size_t leEntrada(char* destino, std::size_t capacidade) {
-  for (;;) {
-    const ssize_t lidos = read(STDIN_FILENO, destino, capacidade);
-    if (lidos >= 0) return static_cast<std::size_t>(lidos);
-    if (errno != EINTR) return 0;
+  if (gEntradaEhTerminal && temPendentes()) {
+    std::size_t n = 0;
+    while (n < capacidade && temPendentes()) {
+      destino[n++] = gPendentes[gInicioPendentes++];
+    }
+    return n;
   }
+  const ssize_t lidos = leSemInterrupcao(STDIN_FILENO, destino, capacidade);
+  return lidos > 0 ? static_cast<std::size_t>(lidos) : 0;
 }
 
 void escreveSaida(const char* texto, std::size_t tamanho) {
@@ -183,10 +225,10 @@ void escreveSaida(const char* texto, std::size_t tamanho) {
 bool temTeclado() { return gTerminal >= 0; }
 
 bool haLinhaDigitada() {
-  // In canonical mode a terminal only reports input once a line is ended.
-  if (isatty(STDIN_FILENO) == 0) return false;
-  pollfd espera = {STDIN_FILENO, POLLIN, 0};
-  return poll(&espera, 1, 0) > 0 && (espera.revents & POLLIN) != 0;
+  // Bytes kept from the last key are the next key's, not a line. Otherwise,
+  // in canonical mode a terminal only reports input once a line is ended.
+  if (!gEntradaEhTerminal || temPendentes()) return false;
+  return pronto(STDIN_FILENO, 0);
 }
 
 int leTecla() {
@@ -199,15 +241,15 @@ int leTecla() {
   tcsetattr(gTerminal, TCSANOW, &gModo);
 
   unsigned char primeiro = 0;
-  ssize_t lidos;
-  do {
-    lidos = read(gTerminal, &primeiro, 1);
-  } while (lidos < 0 && errno == EINTR);
-  if (lidos == 1) descartaRestoDaTecla(primeiro);
+  const bool lida = proximoByte(-1, primeiro);
+  if (lida) {
+    descartaRestoDaTecla(primeiro);
+    guardaOQueJaChegou();
+  }
 
   tcsetattr(gTerminal, TCSANOW, &gOriginal);
   gModoTecla = 0;
-  return lidos == 1 ? primeiro : -1;
+  return lida ? primeiro : -1;
 }
 
 }  // namespace console

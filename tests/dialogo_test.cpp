@@ -42,7 +42,8 @@ struct Console {
 // Keys pressed on a keyboard, apart from the input stream.
 class TecladoRoteirizado final : public Teclado {
  public:
-  explicit TecladoRoteirizado(std::string teclas) : teclas_(std::move(teclas)) {}
+  explicit TecladoRoteirizado(std::string teclas)
+      : teclas_(std::move(teclas)) {}
   int leTecla() override {
     if (proxima_ == teclas_.size()) return semTecla;
     return static_cast<unsigned char>(teclas_[proxima_++]);
@@ -64,7 +65,8 @@ TEST_P(SessaoSemTeclado, EscreveExatamenteOTexto) {
   EXPECT_EQ(console.tela, GetParam().saida);
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialogo, SessaoSemTeclado, testing::ValuesIn(sessoes()),
+INSTANTIATE_TEST_SUITE_P(Dialogo, SessaoSemTeclado,
+                         testing::ValuesIn(sessoes()),
                          [](const testing::TestParamInfo<Sessao>& info) {
                            return std::string(info.param.nome);
                          });

@@ -46,9 +46,11 @@ Execucao executa(const std::vector<std::string>& argumentos,
     dup2(paraEle[0], 0);
     dup2(dele[1], 1);
     dup2(erros[1], 2);
-    for (const std::string& var : ambiente) putenv(const_cast<char*>(var.c_str()));
+    for (const std::string& var : ambiente)
+      putenv(const_cast<char*>(var.c_str()));
     std::vector<char*> argv;
-    for (const std::string& a : argumentos) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : argumentos)
+      argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     execvp(argv[0], argv.data());
     _exit(127);
@@ -66,7 +68,8 @@ Execucao executa(const std::vector<std::string>& argumentos,
   const long limite = agoraMs() + prazoMs;
   char buffer[65536];
   while (abertos > 0) {
-    pollfd fds[3] = {{dele[0], POLLIN, 0}, {erros[0], POLLIN, 0},
+    pollfd fds[3] = {{dele[0], POLLIN, 0},
+                     {erros[0], POLLIN, 0},
                      {enviados < entrada.size() ? paraEle[1] : -1, POLLOUT, 0}};
     const long resta = limite - agoraMs();
     if (resta <= 0) break;
@@ -75,7 +78,8 @@ Execucao executa(const std::vector<std::string>& argumentos,
       if (fds[i].fd < 0 || fds[i].revents == 0) continue;
       const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
       if (n > 0) {
-        (i == 0 ? execucao.saida : execucao.erros).append(buffer, static_cast<std::size_t>(n));
+        (i == 0 ? execucao.saida : execucao.erros)
+            .append(buffer, static_cast<std::size_t>(n));
       } else {
         close(fds[i].fd);
         (i == 0 ? dele[0] : erros[0]) = -1;
@@ -83,7 +87,8 @@ Execucao executa(const std::vector<std::string>& argumentos,
       }
     }
     if (fds[2].fd >= 0 && fds[2].revents != 0) {
-      const ssize_t n = write(paraEle[1], entrada.data() + enviados, entrada.size() - enviados);
+      const ssize_t n = write(paraEle[1], entrada.data() + enviados,
+                              entrada.size() - enviados);
       if (n > 0) enviados += static_cast<std::size_t>(n);
       if (n < 0 && errno != EAGAIN) enviados = entrada.size();
       if (enviados == entrada.size()) close(paraEle[1]);
@@ -111,14 +116,16 @@ Execucao executa(const std::vector<std::string>& argumentos,
   int status = 0;
   waitpid(pid, &status, 0);
   execucao.terminou = true;
-  execucao.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  execucao.status =
+      WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return execucao;
 }
 
 std::string semCR(const std::string& texto) {
   std::string limpo;
   for (std::size_t i = 0; i < texto.size(); ++i) {
-    if (texto[i] == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n') continue;
+    if (texto[i] == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n')
+      continue;
     limpo += texto[i];
   }
   return limpo;

@@ -1,10 +1,11 @@
 // The built program over pipes, as a script runs it: no terminal at all.
+#include "processo.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
-#include "processo.h"
 #include "sessoes.h"
 
 namespace {
@@ -72,7 +73,8 @@ TEST_P(EntradaHostil, TerminaLimpo) {
 INSTANTIATE_TEST_SUITE_P(
     Programa, EntradaHostil,
     testing::Values(
-        Hostil{"palavra_de_um_mega", "1 " + std::string(1 << 20, 'M') + " 1 I I s"},
+        Hostil{"palavra_de_um_mega",
+               "1 " + std::string(1 << 20, 'M') + " 1 I I s"},
         Hostil{"numero_de_um_mega", std::string(1 << 20, '9') + " 1 I I s"},
         Hostil{"brancos_de_um_mega", std::string(1 << 20, ' ')},
         Hostil{"bytes_nulos", std::string(4096, '\0')},

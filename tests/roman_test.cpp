@@ -49,7 +49,8 @@ TEST(Leitor, ValorDeCadaByte) {
   for (int byte = 0; byte < 256; ++byte) {
     const char c = static_cast<char>(byte);
     const std::size_t pos = letras.find(c);
-    const int esperado = byte != 0 && pos != std::string::npos ? valores[pos] : 0;
+    const int esperado =
+        byte != 0 && pos != std::string::npos ? valores[pos] : 0;
     EXPECT_EQ(retornaValor(c), esperado) << "byte " << byte;
   }
 }

@@ -32,7 +32,8 @@ inline const std::string divisaoPorZero =
 inline const std::string pergunta = "Deseja continuar: s ou n (S ou N)?: ";
 inline const std::string novoCiclo = "\n\n\n";
 inline const std::string fim = "\n Fim \n";
-inline const std::string pausa = "Pressione qualquer tecla para continuar. . . ";
+inline const std::string pausa =
+    "Pressione qualquer tecla para continuar. . . ";
 
 inline std::string resultado(const std::string& letras) {
   return "\n O resultado e:  " + letras + "\n";
@@ -53,7 +54,9 @@ struct Sessao {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-inline void PrintTo(const Sessao& sessao, std::ostream* os) { *os << sessao.nome; }
+inline void PrintTo(const Sessao& sessao, std::ostream* os) {
+  *os << sessao.nome;
+}
 
 inline std::vector<Sessao> sessoes() {
   using namespace texto;
@@ -63,7 +66,8 @@ inline std::vector<Sessao> sessoes() {
       {"subtracao_a_zero", "2\nX\nX\nn\n", banner + ciclo(zero) + fim},
       {"divisao", "4 X III\nn", banner + ciclo(resultado("III")) + fim},
       {"quociente_zero", "4 II X n", banner + ciclo(zero) + fim},
-      {"multiplicacao", "3 XII XII n", banner + ciclo(resultado("CXLIV")) + fim},
+      {"multiplicacao", "3 XII XII n",
+       banner + ciclo(resultado("CXLIV")) + fim},
       {"resultado_mais_longo_inteiro", "1 MDCCCLXXXVIII M n",
        banner + ciclo(resultado("MMDCCCLXXXVIII")) + fim},
       {"maior_resultado", "1 MMMCMXCVIII I n",
