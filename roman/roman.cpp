@@ -8,13 +8,11 @@ struct TabelaDeLetras {
   int valor[256];
 
   constexpr TabelaDeLetras() : valor{} {
-    valor['I'] = 1;
-    valor['V'] = 5;
-    valor['X'] = 10;
-    valor['L'] = 50;
-    valor['C'] = 100;
-    valor['D'] = 500;
-    valor['M'] = 1000;
+    const char letras[] = "IVXLCDM";
+    const int valores[] = {1, 5, 10, 50, 100, 500, 1000};
+    for (int i = 0; i < 7; ++i) {
+      valor[static_cast<unsigned char>(letras[i])] = valores[i];
+    }
   }
 };
 

@@ -51,6 +51,8 @@ struct Hostil {
   std::string entrada;
 };
 
+void PrintTo(const Hostil& caso, std::ostream* os) { *os << caso.nome; }
+
 std::string binarioAleatorio(unsigned semente, std::size_t tamanho) {
   std::mt19937 gerador(semente);
   std::string bytes(tamanho, '\0');

@@ -13,6 +13,8 @@ struct Leitura {
   int valor;
 };
 
+void PrintTo(const Leitura& caso, std::ostream* os) { *os << caso.texto; }
+
 class LeituraDeNumeral : public testing::TestWithParam<Leitura> {};
 
 TEST_P(LeituraDeNumeral, DaOValor) {
@@ -59,6 +61,8 @@ struct Escrita {
   int valor;
   const char* texto;
 };
+
+void PrintTo(const Escrita& caso, std::ostream* os) { *os << caso.valor; }
 
 class EscritaDeNumeral : public testing::TestWithParam<Escrita> {};
 

@@ -214,6 +214,10 @@ struct TeclaDeVariosBytes {
   const char* locale;
 };
 
+void PrintTo(const TeclaDeVariosBytes& caso, std::ostream* os) {
+  *os << caso.nome;
+}
+
 class TeclaComposta : public testing::TestWithParam<TeclaDeVariosBytes> {};
 
 TEST_P(TeclaComposta, ContaComoUmaTecla) {
@@ -259,11 +263,13 @@ struct Rajada {
   std::string depois;  // what the screen shows after the burst
 };
 
+void PrintTo(const Rajada& caso, std::ostream* os) { *os << caso.nome; }
+
 class TeclasNumaRajada : public testing::TestWithParam<Rajada> {};
 
 // Bytes that arrive with the key go to whoever reads next, as they would
 // on a console: never lost, never turned into a line of their own.
-TEST_P(TeclasNumaRajada, VaoParaQuemLeADeguir) {
+TEST_P(TeclasNumaRajada, VaoParaQuemLeASeguir) {
   Terminal t;
   chegaAPergunta(t);
   const std::size_t depois = t.tela().size();
@@ -310,6 +316,8 @@ struct Codificacao {
   const char* naoExiste;
 };
 
+void PrintTo(const Codificacao& caso, std::ostream* os) { *os << caso.locale; }
+
 class MensagemDeZero : public testing::TestWithParam<Codificacao> {};
 
 TEST_P(MensagemDeZero, MostraOATilDoTerminal) {
@@ -330,6 +338,8 @@ struct Saida {
   int sinal;
   int status;
 };
+
+void PrintTo(const Saida& caso, std::ostream* os) { *os << caso.nome; }
 
 class TerminalDeixadoComoEstava : public testing::TestWithParam<Saida> {};
 

@@ -1,8 +1,7 @@
 // The 64-bit Windows build under wine, with no console: the same input must
 // give the same dialogue as the Linux build, but for CR LF line ends.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <iostream>
@@ -36,14 +35,16 @@ class SessaoNoWindows : public testing::Test {
   static void SetUpTestSuite() {
     const std::string wine = achaWine();
     if (wine.empty()) return;
-    for (const std::string& var : kAmbiente) putenv(const_cast<char*>(var.c_str()));
+    for (const std::string& var : kAmbiente)
+      putenv(const_cast<char*>(var.c_str()));
     servidor_ = wine.substr(0, wine.rfind('/') + 1) + "wineserver";
     if (access(servidor_.c_str(), X_OK) != 0) servidor_ = "wineserver";
     const std::string inicia = servidor_ + " -p >/dev/null 2>&1";
     if (std::system(inicia.c_str()) != 0) servidor_.clear();
     // The first run also starts wine's own services, which would otherwise
     // inherit a test's pipes and keep them open.
-    const std::string aquece = wine + " " + kWindows + " </dev/null >/dev/null 2>&1";
+    const std::string aquece =
+        wine + " " + kWindows + " </dev/null >/dev/null 2>&1";
     if (std::system(aquece.c_str()) != 0) std::cerr << "wine warm-up failed\n";
   }
 
@@ -57,8 +58,8 @@ class SessaoNoWindows : public testing::Test {
 
   void SetUp() override {
     const std::string falta = access(kWindows.c_str(), R_OK) != 0 ? kWindows
-                              : wine_.empty()                       ? "wine"
-                                                                    : "";
+                              : wine_.empty()                     ? "wine"
+                                                                  : "";
     if (falta.empty()) return;
     if (std::getenv("ROMANOS_EXIGE_WINDOWS") != nullptr) {
       FAIL() << "missing: " << falta;
@@ -90,7 +91,8 @@ TEST_F(SessaoNoWindows, MesmoDialogoQueNoLinux) {
 TEST_F(SessaoNoWindows, LinhasTerminamEmCRLF) {
   const Execucao windows = noWindows("1 XIV VI n");
   ASSERT_TRUE(windows.terminou);
-  EXPECT_NE(windows.saida.find("\r\n O resultado e:  XX\r\n"), std::string::npos);
+  EXPECT_NE(windows.saida.find("\r\n O resultado e:  XX\r\n"),
+            std::string::npos);
   EXPECT_EQ(windows.saida.find("\n\n"), std::string::npos);
 }
 
