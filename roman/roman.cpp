@@ -1,6 +1,8 @@
 // Reading and writing Roman numerals.
 #include "roman/roman.h"
 
+#include <cstring>
+
 namespace {
 
 // Indexed by byte so that a letter's value costs one load.
@@ -18,20 +20,35 @@ struct TabelaDeLetras {
 
 constexpr TabelaDeLetras kLetras;
 
-// The letters of each digit, one table per decimal place.
-const char* const kMilhares[] = {"", "M", "MM", "MMM"};
-const char* const kCentenas[] = {"",  "C",  "CC",  "CCC",  "CD",
-                                 "D", "DC", "DCC", "DCCC", "CM"};
-const char* const kDezenas[] = {"",  "X",  "XX",  "XXX",  "XL",
-                                "L", "LX", "LXX", "LXXX", "XC"};
-const char* const kUnidades[] = {"",  "I",  "II",  "III",  "IV",
-                                 "V", "VI", "VII", "VIII", "IX"};
+// The letters one digit writes in one place, at most four. They are kept
+// in a slot of fixed size so that appending is a single copy of the slot.
+struct Digito {
+  char letras[4];
+  std::size_t tamanho;
 
-char* anexa(char* fim, const char* letras) {
-  while (*letras != '\0') {
-    *fim++ = *letras++;
+  // Implicit, so that the tables below are written as plain text.
+  constexpr Digito(const char* texto)  // NOLINT(google-explicit-constructor)
+      : letras{}, tamanho(0) {
+    for (; texto[tamanho] != '\0'; ++tamanho) letras[tamanho] = texto[tamanho];
   }
-  return fim;
+};
+
+// The letters of each digit, one table per decimal place.
+constexpr Digito kMilhares[] = {"", "M", "MM", "MMM"};
+constexpr Digito kCentenas[] = {"",  "C",  "CC",  "CCC",  "CD",
+                                "D", "DC", "DCC", "DCCC", "CM"};
+constexpr Digito kDezenas[] = {"",  "X",  "XX",  "XXX",  "XL",
+                               "L", "LX", "LXX", "LXXX", "XC"};
+constexpr Digito kUnidades[] = {"",  "I",  "II",  "III",  "IV",
+                                "V", "VI", "VII", "VIII", "IX"};
+
+// Copies the whole slot; the bytes beyond the digit's letters are
+// overwritten by the next place or the terminator. With the blank and at
+// most 3 + 4 + 4 letters before the units, the last slot ends at byte 16,
+// which the terminator may take: all within tamanhoNumeralEscrito.
+char* anexa(char* fim, const Digito& digito) {
+  std::memcpy(fim, digito.letras, sizeof digito.letras);
+  return fim + digito.tamanho;
 }
 
 }  // namespace
