@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "roman/roman.h"
 
@@ -145,8 +146,8 @@ bool temRomanoMinusculo(const char* numeral) {
   return false;
 }
 
-// Reads one numeral, saying why when it is refused. Returns false when the
-// dialogue must go back to the menu or end.
+// Asks for one numeral and says why when it is refused; invalido sends the
+// dialogue back to the menu.
 Lido pedeNumeral(Entrada& entrada, Saida& saida, const char* pedido,
                  char (&numeral)[kMaximoDeLetras + 1]) {
   saida.escreve(pedido);
@@ -235,6 +236,9 @@ int despede(Saida& saida, Teclado& teclado) {
 
 }  // namespace
 
+// The buffers are written before they are read; clearing them would only
+// cost time.
+// cppcheck-suppress uninitMemberVar
 Saida::Saida(Destino destino) : destino_(std::move(destino)) {}
 
 void Saida::escreve(const char* texto) { escreve(texto, std::strlen(texto)); }
@@ -257,6 +261,7 @@ void Saida::descarrega() {
   usado_ = 0;
 }
 
+// cppcheck-suppress uninitMemberVar
 Entrada::Entrada(Fonte fonte, Saida* amarrada)
     : fonte_(std::move(fonte)), amarrada_(amarrada) {}
 

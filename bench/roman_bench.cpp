@@ -79,20 +79,18 @@ void leTodos(std::vector<std::string>& textos, Leitor ler) {
   benchmark::DoNotOptimize(soma);
 }
 
-void Leitura_Todos(benchmark::State& state) {
-  std::vector<std::string> textos = todosOsNumerais();
+void comparaLeitura(benchmark::State& state, std::vector<std::string> textos) {
   compara(
       state, static_cast<long>(textos.size()),
       [&] { leTodos(textos, converteRomanDecimal); },
       [&] { leTodos(textos, pisoDeLeitura); });
 }
 
+void Leitura_Todos(benchmark::State& state) {
+  comparaLeitura(state, todosOsNumerais());
+}
 void Leitura_PiorCaso(benchmark::State& state) {
-  std::vector<std::string> textos = piorCaso();
-  compara(
-      state, static_cast<long>(textos.size()),
-      [&] { leTodos(textos, converteRomanDecimal); },
-      [&] { leTodos(textos, pisoDeLeitura); });
+  comparaLeitura(state, piorCaso());
 }
 
 template <typename Escritor>

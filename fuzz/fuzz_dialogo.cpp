@@ -103,7 +103,7 @@ class Modelo {
       return false;
     }
     // The holder is a C string: a NUL ends it.
-    numeral = numeral.c_str();
+    numeral = numeral.substr(0, numeral.find('\0'));
     if (numeral.find_first_of("ivxlcdm") != std::string::npos) {
       out_ += "\nInvalido! Digite apenas em maiusculo\n";
       return false;

@@ -27,6 +27,7 @@ struct Digito {
   std::size_t tamanho;
 
   // Implicit, so that the tables below are written as plain text.
+  // cppcheck-suppress noExplicitConstructor
   constexpr Digito(const char* texto)  // NOLINT(google-explicit-constructor)
       : letras{}, tamanho(0) {
     for (; texto[tamanho] != '\0'; ++tamanho) letras[tamanho] = texto[tamanho];

@@ -30,6 +30,16 @@ long leEscritas(pid_t pid) {
   return -1;
 }
 
+// With a standard stream closed, pipe2 may hand back that very descriptor:
+// dup2 onto itself would then leave it to be closed by exec.
+void poeEm(int fd, int alvo) {
+  if (fd == alvo) {
+    fcntl(fd, F_SETFD, 0);
+  } else {
+    dup2(fd, alvo);
+  }
+}
+
 }  // namespace
 
 Execucao executa(const std::vector<std::string>& argumentos,
@@ -43,9 +53,9 @@ Execucao executa(const std::vector<std::string>& argumentos,
   const pid_t pid = fork();
   if (pid == 0) {
     setsid();
-    dup2(paraEle[0], 0);
-    dup2(dele[1], 1);
-    dup2(erros[1], 2);
+    poeEm(paraEle[0], 0);
+    poeEm(dele[1], 1);
+    poeEm(erros[1], 2);
     for (const std::string& var : ambiente)
       putenv(const_cast<char*>(var.c_str()));
     std::vector<char*> argv;
