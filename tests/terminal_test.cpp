@@ -1,176 +1,25 @@
 // The built program on a real pseudo-terminal: keys, echo, type-ahead, and
 // the terminal settings it leaves behind.
-#include <fcntl.h>
-#include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <time.h>
-#include <unistd.h>
+#include "terminal.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <termios.h>
+
 #include <string>
 
 namespace {
 
 const std::string kPrograma = ROMANOS_EXE;
-constexpr int kPrazoMs = 10000;
+
+Terminal romanos(const char* locale = "C", bool comoTarefa = false) {
+  return Terminal({kPrograma}, {std::string("LC_ALL=") + locale}, comoTarefa);
+}
 
 const std::string kPergunta = "Deseja continuar: s ou n (S ou N)?: ";
 const std::string kMenu = "\r\nDigite a operacao que deseja executar\r\n";
 const std::string kInvalida = "Opcao Invalida\r\n";
 const std::string kPausa = "Pressione qualquer tecla para continuar. . . ";
-
-long agoraMs() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec * 1000 + t.tv_nsec / 1000000;
-}
-
-std::size_t conta(const std::string& texto, const std::string& trecho) {
-  std::size_t n = 0;
-  for (std::size_t p = texto.find(trecho); p != std::string::npos;
-       p = texto.find(trecho, p + 1)) {
-    ++n;
-  }
-  return n;
-}
-
-bool mesmoModo(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag &&
-         a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
-         std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
-}
-
-void executaPrograma() {
-  execl(kPrograma.c_str(), kPrograma.c_str(), static_cast<char*>(nullptr));
-  _exit(127);
-}
-
-// What a job-control shell does around the program: runs it as the
-// foreground job, reports "[parado]" when it stops, takes the terminal back,
-// and on the line "fg" gives it back and continues the job. Without it the
-// program's process group would be orphaned and the kernel would discard
-// its stop signal.
-[[noreturn]] void executaComoTarefa() {
-  signal(SIGTTOU, SIG_IGN);
-  const pid_t tarefa = fork();
-  if (tarefa == 0) {
-    setpgid(0, 0);
-    tcsetpgrp(STDIN_FILENO, getpid());
-    signal(SIGTTOU, SIG_DFL);
-    executaPrograma();
-  }
-  setpgid(tarefa, tarefa);
-  tcsetpgrp(STDIN_FILENO, tarefa);
-  for (;;) {
-    int status = 0;
-    if (waitpid(tarefa, &status, WUNTRACED) != tarefa) _exit(126);
-    if (!WIFSTOPPED(status)) {
-      _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
-    }
-    tcsetpgrp(STDIN_FILENO, getpgrp());
-    const char aviso[] = "[parado]\n";
-    if (write(STDOUT_FILENO, aviso, sizeof aviso - 1) < 0) _exit(125);
-    char linha[16];
-    if (read(STDIN_FILENO, linha, sizeof linha) <= 0) _exit(124);
-    tcsetpgrp(STDIN_FILENO, tarefa);
-    kill(-tarefa, SIGCONT);
-  }
-}
-
-// The program on the slave side of a pty; the test types on the master.
-class Terminal {
- public:
-  explicit Terminal(const char* locale = "C", bool comoTarefa = false) {
-    pid_ = forkpty(&mestre_, nullptr, nullptr, nullptr);
-    if (pid_ == 0) {
-      setenv("LC_ALL", locale, 1);
-      if (comoTarefa) executaComoTarefa();
-      executaPrograma();
-    }
-    tcgetattr(mestre_, &original_);
-  }
-
-  ~Terminal() {
-    if (pid_ > 0 && !terminou_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    close(mestre_);
-  }
-
-  const std::string& tela() const { return tela_; }
-  const termios& original() const { return original_; }
-
-  // Reads the screen until it holds trecho after position desde.
-  bool espera(const std::string& trecho, std::size_t desde = 0) {
-    const long limite = agoraMs() + kPrazoMs;
-    while (tela_.find(trecho, desde) == std::string::npos) {
-      if (!leUmPouco(limite - agoraMs())) return false;
-    }
-    return true;
-  }
-
-  void digita(const std::string& teclas) {
-    ASSERT_EQ(write(mestre_, teclas.data(), teclas.size()),
-              static_cast<ssize_t>(teclas.size()));
-  }
-
-  termios modo() const {
-    termios t;
-    tcgetattr(mestre_, &t);
-    return t;
-  }
-
-  // Waits until the key mode is on (or off) as the program switches it.
-  bool esperaModoTecla(bool ligado) {
-    for (long limite = agoraMs() + kPrazoMs; agoraMs() < limite;) {
-      const bool canonico = (modo().c_lflag & ICANON) != 0;
-      if (canonico != ligado) return true;
-      usleep(1000);
-    }
-    return false;
-  }
-
-  // The exit status, or 128 + signal; -1 if it did not end in time.
-  int esperaFim(int prazoMs = kPrazoMs) {
-    for (long limite = agoraMs() + prazoMs; agoraMs() < limite;) {
-      leUmPouco(10);
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        terminou_ = true;
-        while (leUmPouco(0)) {
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-    }
-    return -1;
-  }
-
-  void sinaliza(int sinal) { kill(pid_, sinal); }
-
- private:
-  bool leUmPouco(long ms) {
-    pollfd espera = {mestre_, POLLIN, 0};
-    if (poll(&espera, 1, static_cast<int>(ms < 0 ? 0 : ms)) <= 0) return false;
-    char buffer[4096];
-    const ssize_t n = read(mestre_, buffer, sizeof buffer);
-    if (n <= 0) return false;
-    tela_.append(buffer, static_cast<std::size_t>(n));
-    return true;
-  }
-
-  int mestre_ = -1;
-  pid_t pid_ = -1;
-  bool terminou_ = false;
-  termios original_;
-  std::string tela_;
-};
 
 // Answers the prompts up to the continue question, with the key mode on.
 void chegaAPergunta(Terminal& t, const std::string& linha = "1 X V\n") {
@@ -181,7 +30,7 @@ void chegaAPergunta(Terminal& t, const std::string& linha = "1 X V\n") {
 }
 
 TEST(Terminal, TeclaTomadaDeImediatoSemEco) {
-  Terminal t;
+  Terminal t = romanos();
   chegaAPergunta(t);
   const termios modo = t.modo();
   EXPECT_EQ(modo.c_lflag & (ICANON | ECHO), 0u);
@@ -196,7 +45,7 @@ TEST(Terminal, TeclaTomadaDeImediatoSemEco) {
 }
 
 TEST(Terminal, LinhaAdiantadaNaoRespondeAPergunta) {
-  Terminal t;
+  Terminal t = romanos();
   ASSERT_TRUE(t.espera("Opcao: "));
   // Two cycles typed at once: the second line waits in the stream.
   t.digita("1 I I\n2 X I\n");
@@ -221,7 +70,7 @@ void PrintTo(const TeclaDeVariosBytes& caso, std::ostream* os) {
 class TeclaComposta : public testing::TestWithParam<TeclaDeVariosBytes> {};
 
 TEST_P(TeclaComposta, ContaComoUmaTecla) {
-  Terminal t(GetParam().locale);
+  Terminal t = romanos(GetParam().locale);
   chegaAPergunta(t);
   t.digita(GetParam().bytes);
   ASSERT_TRUE(t.espera(kInvalida + kPergunta));
@@ -244,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(Terminal, PausaEsperaUmaTecla) {
-  Terminal t;
+  Terminal t = romanos();
   chegaAPergunta(t);
   t.digita("n");
   ASSERT_TRUE(t.espera("\r\n Fim \r\n" + kPausa));
@@ -270,7 +119,7 @@ class TeclasNumaRajada : public testing::TestWithParam<Rajada> {};
 // Bytes that arrive with the key go to whoever reads next, as they would
 // on a console: never lost, never turned into a line of their own.
 TEST_P(TeclasNumaRajada, VaoParaQuemLeASeguir) {
-  Terminal t;
+  Terminal t = romanos();
   chegaAPergunta(t);
   const std::size_t depois = t.tela().size();
   t.digita(GetParam().teclas);
@@ -290,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(Terminal, SuspensaoDevolveOTerminalERetomaATecla) {
-  Terminal t("C", true);
+  Terminal t = romanos("C", true);
   chegaAPergunta(t);
   t.digita("\x1a");
   ASSERT_TRUE(t.espera("[parado]\r\n"));
@@ -321,7 +170,7 @@ void PrintTo(const Codificacao& caso, std::ostream* os) { *os << caso.locale; }
 class MensagemDeZero : public testing::TestWithParam<Codificacao> {};
 
 TEST_P(MensagemDeZero, MostraOATilDoTerminal) {
-  Terminal t(GetParam().locale);
+  Terminal t = romanos(GetParam().locale);
   chegaAPergunta(t, "2 X X\n");
   EXPECT_NE(t.tela().find(std::string("Resultado ZERO. ") +
                           GetParam().naoExiste + " existe nos romanos!\r\n"),
@@ -344,7 +193,7 @@ void PrintTo(const Saida& caso, std::ostream* os) { *os << caso.nome; }
 class TerminalDeixadoComoEstava : public testing::TestWithParam<Saida> {};
 
 TEST_P(TerminalDeixadoComoEstava, NaSaida) {
-  Terminal t;
+  Terminal t = romanos();
   chegaAPergunta(t);
   ASSERT_FALSE(mesmoModo(t.modo(), t.original()));
   if (*GetParam().teclas != '\0') {

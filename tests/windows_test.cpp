@@ -1,5 +1,6 @@
-// The 64-bit Windows build under wine, with no console: the same input must
-// give the same dialogue as the Linux build, but for CR LF line ends.
+// The 64-bit Windows build under wine. With no console, the same input must
+// give the same dialogue as the Linux build, but for CR LF line ends; on a
+// console (wine's, on a pseudo-terminal) the key is taken at once.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 
 #include "processo.h"
 #include "sessoes.h"
+#include "terminal.h"
 
 namespace {
 
@@ -94,6 +96,41 @@ TEST_F(SessaoNoWindows, LinhasTerminamEmCRLF) {
   EXPECT_NE(windows.saida.find("\r\n O resultado e:  XX\r\n"),
             std::string::npos);
   EXPECT_EQ(windows.saida.find("\n\n"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SessaoNoWindows, NoConsoleTeclaImediataEOTilLegivel) {
+  Terminal t({wine_, kWindows}, {"LC_ALL=C.UTF-8"});
+  ASSERT_TRUE(t.espera("Opcao:", 0)) << "wine gave no console";
+  // Wine's console reads the terminal raw; typed sooner, Enter would reach
+  // it as a line feed.
+  ASSERT_TRUE(t.esperaModoTecla(true));
+  t.digita("2 X X\r");
+  // The console shows the a with tilde, here in the terminal's UTF-8.
+  ASSERT_TRUE(t.espera("Resultado ZERO. N\xc3\xa3o existe nos romanos!"));
+  ASSERT_TRUE(t.espera("(S ou N)?:"));
+  t.digita("q");
+  ASSERT_TRUE(t.esperaVezes("Opcao Invalida", 1));
+  t.digita("\x1b[A");  // an arrow: 0xE0 and a code from _getch, one key
+  ASSERT_TRUE(t.esperaVezes("Opcao Invalida", 2));
+  t.digita("s");
+  ASSERT_TRUE(t.esperaVezes("Digite a operacao", 2));
+  t.digita("1 I I\r");
+  ASSERT_TRUE(t.espera("O resultado e:  II"));
+  ASSERT_TRUE(t.esperaVezes("(S ou N)?:", 4));
+  t.digita("n");
+  ASSERT_TRUE(t.espera("Pressione qualquer tecla para continuar. . ."));
+  EXPECT_EQ(t.esperaFim(300), -1) << "the pause did not wait for a key";
+  t.digita("z");
+  EXPECT_EQ(t.esperaFim(30000), 0);
+
+  const std::string texto = semControles(t.tela());
+  EXPECT_EQ(conta(texto, "Opcao Invalida"), 2u) << texto;
+  // Neither key was echoed behind the question.
+  EXPECT_EQ(conta(texto, "(S ou N)?:Opcao Invalida"), 2u) << texto;
 }
 
 }  // namespace

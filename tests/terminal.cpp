@@ -1,0 +1,181 @@
+// Drives a program on a pseudo-terminal.
+#include "terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+long agoraMs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000 + t.tv_nsec / 1000000;
+}
+
+[[noreturn]] void executaPrograma(const std::vector<std::string>& argumentos) {
+  std::vector<char*> argv;
+  for (const std::string& a : argumentos)
+    argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execvp(argv[0], argv.data());
+  _exit(127);
+}
+
+// What a job-control shell does around the program: runs it as the
+// foreground job, reports "[parado]" when it stops, takes the terminal back,
+// and on the next line typed gives it back and continues the job. Without
+// it the program's process group would be orphaned and the kernel would
+// discard its stop signal.
+[[noreturn]] void executaComoTarefa(
+    const std::vector<std::string>& argumentos) {
+  signal(SIGTTOU, SIG_IGN);
+  const pid_t tarefa = fork();
+  if (tarefa == 0) {
+    setpgid(0, 0);
+    tcsetpgrp(STDIN_FILENO, getpid());
+    signal(SIGTTOU, SIG_DFL);
+    executaPrograma(argumentos);
+  }
+  setpgid(tarefa, tarefa);
+  tcsetpgrp(STDIN_FILENO, tarefa);
+  for (;;) {
+    int status = 0;
+    if (waitpid(tarefa, &status, WUNTRACED) != tarefa) _exit(126);
+    if (!WIFSTOPPED(status)) {
+      _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    }
+    tcsetpgrp(STDIN_FILENO, getpgrp());
+    const char aviso[] = "[parado]\n";
+    if (write(STDOUT_FILENO, aviso, sizeof aviso - 1) < 0) _exit(125);
+    char linha[16];
+    if (read(STDIN_FILENO, linha, sizeof linha) <= 0) _exit(124);
+    tcsetpgrp(STDIN_FILENO, tarefa);
+    kill(-tarefa, SIGCONT);
+  }
+}
+
+}  // namespace
+
+std::size_t conta(const std::string& texto, const std::string& trecho) {
+  std::size_t n = 0;
+  for (std::size_t p = texto.find(trecho); p != std::string::npos;
+       p = texto.find(trecho, p + 1)) {
+    ++n;
+  }
+  return n;
+}
+
+bool mesmoModo(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag &&
+         a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+         std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+std::string semControles(const std::string& tela) {
+  std::string texto;
+  for (std::size_t i = 0; i < tela.size(); ++i) {
+    if (tela[i] == '\x1b' && i + 1 < tela.size() && tela[i + 1] == '[') {
+      i += 2;
+      while (i < tela.size() && !(tela[i] >= 0x40 && tela[i] <= 0x7E)) ++i;
+      continue;
+    }
+    texto += tela[i];
+  }
+  return texto;
+}
+
+Terminal::Terminal(const std::vector<std::string>& argumentos,
+                   const std::vector<std::string>& ambiente, bool comoTarefa) {
+  // Wide enough that no line of the dialogue wraps.
+  winsize tamanho = {};
+  tamanho.ws_row = 50;
+  tamanho.ws_col = 200;
+  pid_ = forkpty(&mestre_, nullptr, nullptr, &tamanho);
+  if (pid_ == 0) {
+    for (const std::string& var : ambiente)
+      putenv(const_cast<char*>(var.c_str()));
+    if (comoTarefa) executaComoTarefa(argumentos);
+    executaPrograma(argumentos);
+  }
+  tcgetattr(mestre_, &original_);
+}
+
+Terminal::~Terminal() {
+  if (pid_ > 0 && !terminou_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  close(mestre_);
+}
+
+bool Terminal::espera(const std::string& trecho, std::size_t desde) {
+  const long limite = agoraMs() + kPrazoMs;
+  while (tela_.find(trecho, desde) == std::string::npos) {
+    if (!leUmPouco(limite - agoraMs())) return false;
+  }
+  return true;
+}
+
+bool Terminal::esperaVezes(const std::string& trecho, std::size_t vezes) {
+  const long limite = agoraMs() + kPrazoMs;
+  while (conta(tela_, trecho) < vezes) {
+    if (!leUmPouco(limite - agoraMs())) return false;
+  }
+  return true;
+}
+
+void Terminal::digita(const std::string& teclas) {
+  if (write(mestre_, teclas.data(), teclas.size()) !=
+      static_cast<ssize_t>(teclas.size())) {
+    std::abort();
+  }
+}
+
+termios Terminal::modo() const {
+  termios t;
+  tcgetattr(mestre_, &t);
+  return t;
+}
+
+bool Terminal::esperaModoTecla(bool ligado) {
+  for (long limite = agoraMs() + kPrazoMs; agoraMs() < limite;) {
+    const bool canonico = (modo().c_lflag & ICANON) != 0;
+    if (canonico != ligado) return true;
+    usleep(1000);
+  }
+  return false;
+}
+
+int Terminal::esperaFim(int prazoMs) {
+  for (long limite = agoraMs() + prazoMs; agoraMs() < limite;) {
+    leUmPouco(10);
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      terminou_ = true;
+      while (leUmPouco(0)) {
+      }
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+  }
+  return -1;
+}
+
+void Terminal::sinaliza(int sinal) { kill(pid_, sinal); }
+
+bool Terminal::leUmPouco(long ms) {
+  pollfd espera = {mestre_, POLLIN, 0};
+  if (poll(&espera, 1, static_cast<int>(ms < 0 ? 0 : ms)) <= 0) return false;
+  char buffer[4096];
+  const ssize_t n = read(mestre_, buffer, sizeof buffer);
+  if (n <= 0) return false;
+  tela_.append(buffer, static_cast<std::size_t>(n));
+  return true;
+}

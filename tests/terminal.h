@@ -1,0 +1,54 @@
+// A program on the slave side of a pseudo-terminal, driven from the master
+// as a person at the keyboard would, with deadlines instead of sleeps.
+#ifndef ROMANOS_TESTS_TERMINAL_H
+#define ROMANOS_TESTS_TERMINAL_H
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <string>
+#include <vector>
+
+constexpr int kPrazoMs = 10000;
+
+std::size_t conta(const std::string& texto, const std::string& trecho);
+bool mesmoModo(const termios& a, const termios& b);
+// The screen without the terminal's control sequences (cursor, erase).
+std::string semControles(const std::string& tela);
+
+class Terminal {
+ public:
+  // ambiente: NAME=value pairs added to the program's environment. Under a
+  // small job-control shell (comoTarefa) the program can be suspended.
+  Terminal(const std::vector<std::string>& argumentos,
+           const std::vector<std::string>& ambiente, bool comoTarefa = false);
+  ~Terminal();
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  const std::string& tela() const { return tela_; }
+  const termios& original() const { return original_; }
+
+  // Reads the screen until it holds trecho after position desde.
+  bool espera(const std::string& trecho, std::size_t desde = 0);
+  // Reads the screen until trecho has appeared vezes times.
+  bool esperaVezes(const std::string& trecho, std::size_t vezes);
+  void digita(const std::string& teclas);
+  termios modo() const;
+  // Waits until the key mode is on (or off) as the program switches it.
+  bool esperaModoTecla(bool ligado);
+  // The exit status, or 128 + signal; -1 if it did not end in time.
+  int esperaFim(int prazoMs = kPrazoMs);
+  void sinaliza(int sinal);
+
+ private:
+  bool leUmPouco(long ms);
+
+  int mestre_ = -1;
+  pid_t pid_ = -1;
+  bool terminou_ = false;
+  termios original_;
+  std::string tela_;
+};
+
+#endif
