@@ -175,7 +175,7 @@ void mostraResultado(Saida& saida, std::int32_t operation,
     case 3:
       result = firstValue * secondValue;
       break;
-    default:
+    case 4:
       if (secondValue == 0) {
         saida.escreve(kDivisaoPorZero);
         return;

@@ -157,7 +157,9 @@ void escreveTudo(const char* texto, std::size_t tamanho) {
   while (tamanho > 0) {
     const ssize_t escritos = write(STDOUT_FILENO, texto, tamanho);
     if (escritos < 0 && errno == EINTR) continue;
-    // Nobody reads the output any more; the dialogue still runs to its end.
+    // A display that is gone (a hung-up terminal) takes nothing more; the
+    // dialogue still runs to the end of its input. A closed pipe ends the
+    // program with SIGPIPE before this, as for any filter.
     if (escritos <= 0) return;
     texto += escritos;
     tamanho -= static_cast<std::size_t>(escritos);

@@ -1,6 +1,5 @@
 // The console on Windows: the keyboard is the console's own input.
 #include <conio.h>
-#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
