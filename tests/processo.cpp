@@ -14,12 +14,6 @@
 
 namespace {
 
-long agoraMs() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec * 1000 + t.tv_nsec / 1000000;
-}
-
 long leEscritas(pid_t pid) {
   std::ifstream io("/proc/" + std::to_string(pid) + "/io");
   std::string chave;
@@ -42,6 +36,24 @@ void poeEm(int fd, int alvo) {
 
 }  // namespace
 
+long agoraMs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000 + t.tv_nsec / 1000000;
+}
+
+void executaPrograma(const std::vector<std::string>& argumentos,
+                     const std::vector<std::string>& ambiente) {
+  for (const std::string& var : ambiente)
+    putenv(const_cast<char*>(var.c_str()));
+  std::vector<char*> argv;
+  for (const std::string& a : argumentos)
+    argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execvp(argv[0], argv.data());
+  _exit(127);
+}
+
 Execucao executa(const std::vector<std::string>& argumentos,
                  const std::string& entrada, int prazoMs,
                  const std::vector<std::string>& ambiente) {
@@ -56,14 +68,7 @@ Execucao executa(const std::vector<std::string>& argumentos,
     poeEm(paraEle[0], 0);
     poeEm(dele[1], 1);
     poeEm(erros[1], 2);
-    for (const std::string& var : ambiente)
-      putenv(const_cast<char*>(var.c_str()));
-    std::vector<char*> argv;
-    for (const std::string& a : argumentos)
-      argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
+    executaPrograma(argumentos, ambiente);
   }
   close(paraEle[0]);
   close(dele[1]);

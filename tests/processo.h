@@ -18,6 +18,14 @@ Execucao executa(const std::vector<std::string>& argumentos,
                  const std::string& entrada, int prazoMs = 20000,
                  const std::vector<std::string>& ambiente = {});
 
+// In a child process: adds ambiente (NAME=value pairs) to the environment
+// and becomes the program; exits 127 if it cannot.
+[[noreturn]] void executaPrograma(const std::vector<std::string>& argumentos,
+                                  const std::vector<std::string>& ambiente);
+
+// A monotonic clock in milliseconds, for deadlines.
+long agoraMs();
+
 // Windows programs end lines with CR LF.
 std::string semCR(const std::string& texto);
 

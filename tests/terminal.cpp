@@ -6,43 +6,29 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 
+#include "processo.h"
+
 namespace {
-
-long agoraMs() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec * 1000 + t.tv_nsec / 1000000;
-}
-
-[[noreturn]] void executaPrograma(const std::vector<std::string>& argumentos) {
-  std::vector<char*> argv;
-  for (const std::string& a : argumentos)
-    argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  execvp(argv[0], argv.data());
-  _exit(127);
-}
 
 // What a job-control shell does around the program: runs it as the
 // foreground job, reports "[parado]" when it stops, takes the terminal back,
 // and on the next line typed gives it back and continues the job. Without
 // it the program's process group would be orphaned and the kernel would
 // discard its stop signal.
-[[noreturn]] void executaComoTarefa(
-    const std::vector<std::string>& argumentos) {
+[[noreturn]] void executaComoTarefa(const std::vector<std::string>& argumentos,
+                                    const std::vector<std::string>& ambiente) {
   signal(SIGTTOU, SIG_IGN);
   const pid_t tarefa = fork();
   if (tarefa == 0) {
     setpgid(0, 0);
     tcsetpgrp(STDIN_FILENO, getpid());
     signal(SIGTTOU, SIG_DFL);
-    executaPrograma(argumentos);
+    executaPrograma(argumentos, ambiente);
   }
   setpgid(tarefa, tarefa);
   tcsetpgrp(STDIN_FILENO, tarefa);
@@ -100,10 +86,8 @@ Terminal::Terminal(const std::vector<std::string>& argumentos,
   tamanho.ws_col = 200;
   pid_ = forkpty(&mestre_, nullptr, nullptr, &tamanho);
   if (pid_ == 0) {
-    for (const std::string& var : ambiente)
-      putenv(const_cast<char*>(var.c_str()));
-    if (comoTarefa) executaComoTarefa(argumentos);
-    executaPrograma(argumentos);
+    if (comoTarefa) executaComoTarefa(argumentos, ambiente);
+    executaPrograma(argumentos, ambiente);
   }
   tcgetattr(mestre_, &original_);
 }
