@@ -244,6 +244,7 @@ Saida::Saida(Destino destino) : destino_(std::move(destino)) {}
 void Saida::escreve(const char* texto) { escreve(texto, std::strlen(texto)); }
 
 void Saida::escreve(const char* texto, std::size_t tamanho) {
+  acompanhaLinha(texto, tamanho);
   while (tamanho > 0) {
     if (usado_ == sizeof buffer_) descarrega();
     const std::size_t cabe = sizeof buffer_ - usado_;
@@ -253,6 +254,22 @@ void Saida::escreve(const char* texto, std::size_t tamanho) {
     texto += parte;
     tamanho -= parte;
   }
+}
+
+void Saida::acompanhaLinha(const char* texto, std::size_t tamanho) {
+  for (std::size_t i = tamanho; i > 0; --i) {
+    if (texto[i - 1] == '\n' || texto[i - 1] == '\r') {
+      texto += i;
+      tamanho -= i;
+      tamanhoLinha_ = 0;
+      break;
+    }
+  }
+  const std::size_t cabe = sizeof linha_ - 1 - tamanhoLinha_;
+  const std::size_t parte = tamanho < cabe ? tamanho : cabe;
+  std::memcpy(linha_ + tamanhoLinha_, texto, parte);
+  tamanhoLinha_ += parte;
+  linha_[tamanhoLinha_] = '\0';
 }
 
 void Saida::descarrega() {
@@ -279,26 +296,11 @@ int Entrada::pega() {
 bool Entrada::enche() {
   if (esgotada_) return false;
   if (amarrada_ != nullptr) amarrada_->descarrega();
-  inicio_ = final_ = 0;
-  return absorve();
-}
-
-bool Entrada::absorve() {
-  if (esgotada_) return false;
-  if (inicio_ > 0) {
-    std::memmove(buffer_, buffer_ + inicio_, final_ - inicio_);
-    final_ -= inicio_;
-    inicio_ = 0;
-  }
-  if (final_ == sizeof buffer_) return false;
-  const std::size_t lidos = fonte_(buffer_ + final_, sizeof buffer_ - final_);
-  if (lidos == 0) {
-    // Sticky, as in stdio: a terminal's end-of-file key is not asked twice.
-    esgotada_ = true;
-    return false;
-  }
-  final_ += lidos;
-  return true;
+  inicio_ = 0;
+  final_ = fonte_(buffer_, sizeof buffer_);
+  // Sticky, as in stdio: a terminal's end-of-file key is not asked twice.
+  if (final_ == 0) esgotada_ = true;
+  return final_ > 0;
 }
 
 int TecladoDaEntrada::leTecla() {

@@ -18,11 +18,19 @@ class Saida {
   void escreve(const char* texto);
   void escreve(const char* texto, std::size_t tamanho);
   void descarrega();
+  // What has been written since the last line end or carriage return (its
+  // start, if long), so that a prompt can be shown again.
+  static constexpr std::size_t kLinhaAtual = 128;
+  const char* linhaAtual() const { return linha_; }
 
  private:
+  void acompanhaLinha(const char* texto, std::size_t tamanho);
+
   Destino destino_;
   std::size_t usado_ = 0;
   char buffer_[4096];
+  std::size_t tamanhoLinha_ = 0;
+  char linha_[kLinhaAtual] = "";
 };
 
 // The one stream the option and the numerals come from, so that a line typed
@@ -41,9 +49,6 @@ class Entrada {
   // The next byte (0 to 255) without taking it, or fim.
   int espia();
   int pega();
-  // Takes one more read from the source behind what is buffered, for input
-  // known to be waiting; false when there was no room or the input ended.
-  bool absorve();
 
  private:
   bool enche();

@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -16,17 +17,23 @@
 
 namespace {
 
-// Long enough for the rest of an escape sequence to arrive, short enough
-// not to take the next key a person presses.
-constexpr int kRestoDaTeclaMs = 50;
-
 int gTerminal = -1;
 bool gDisplayUtf8 = false;
 bool gTecladoUtf8 = false;
-// Written only while gModoTecla is 0, so the handlers never see them torn.
+bool gEntradaEhTerminal = false;
+bool gSaidaEhTerminal = false;
+
+// The handlers read these only while gModoTecla is 1, and gModoTecla is
+// set only after them, behind a fence, with every handled signal blocked.
 termios gOriginal;
 termios gModo;
 volatile std::sig_atomic_t gModoTecla = 0;
+// Set by a resume from a stop while a key was awaited.
+volatile std::sig_atomic_t gRetomado = 0;
+
+// Every signal we handle, blocked while any of their handlers runs and
+// while the key mode is switched, so that no handler sees it half done.
+sigset_t gTratados;
 
 void restauraTerminal() {
   if (gModoTecla != 0) tcsetattr(gTerminal, TCSANOW, &gOriginal);
@@ -37,10 +44,20 @@ void aoSair() {
   gModoTecla = 0;
 }
 
+// For a signal whose default ends the process: the terminal first, then the
+// end the signal would have given, core dump included. A fault raised by
+// the processor comes back at once when the handler returns.
 void aoTerminar(int sinal) {
   restauraTerminal();
+  gModoTecla = 0;
   std::signal(sinal, SIG_DFL);
   raise(sinal);
+}
+
+void retomaModoTecla() {
+  if (gModoTecla == 0) return;
+  tcsetattr(gTerminal, TCSANOW, &gModo);
+  gRetomado = 1;
 }
 
 void aoSuspender(int sinal) {
@@ -55,22 +72,62 @@ void aoSuspender(int sinal) {
   // Stopped until continued; then the key is still awaited.
   sigprocmask(SIG_BLOCK, &so, nullptr);
   std::signal(sinal, aoSuspender);
-  if (gModoTecla != 0) tcsetattr(gTerminal, TCSANOW, &gModo);
+  retomaModoTecla();
+  errno = salvo;
+}
+
+// Stopped by a signal that cannot be caught and now continued.
+void aoContinuar(int) {
+  const int salvo = errno;
+  retomaModoTecla();
   errno = salvo;
 }
 
 void instala(int sinal, void (*tratador)(int)) {
   struct sigaction antes;
-  sigaction(sinal, nullptr, &antes);
+  if (sigaction(sinal, nullptr, &antes) != 0) return;
   // A signal ignored by whoever started us (nohup) stays ignored.
   if (antes.sa_handler == SIG_IGN) return;
   struct sigaction acao;
   std::memset(&acao, 0, sizeof acao);
   acao.sa_handler = tratador;
-  sigemptyset(&acao.sa_mask);
+  acao.sa_mask = gTratados;
   acao.sa_flags = SA_RESTART;
   sigaction(sinal, &acao, nullptr);
 }
+
+void instalaTratadores() {
+  // Those whose default action ends the process, faults included.
+  const int terminam[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGALRM,
+                          SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM,
+                          SIGPROF, SIGPIPE, SIGSYS,  SIGTRAP, SIGSEGV,
+                          SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGPOLL};
+  sigemptyset(&gTratados);
+  for (int sinal : terminam) sigaddset(&gTratados, sinal);
+  for (int sinal = SIGRTMIN; sinal <= SIGRTMAX; ++sinal) {
+    sigaddset(&gTratados, sinal);
+  }
+  sigaddset(&gTratados, SIGTSTP);
+  sigaddset(&gTratados, SIGCONT);
+
+  for (int sinal : terminam) instala(sinal, aoTerminar);
+  for (int sinal = SIGRTMIN; sinal <= SIGRTMAX; ++sinal) {
+    instala(sinal, aoTerminar);
+  }
+  instala(SIGTSTP, aoSuspender);
+  instala(SIGCONT, aoContinuar);
+}
+
+class SinaisBloqueados {
+ public:
+  SinaisBloqueados() { sigprocmask(SIG_BLOCK, &gTratados, &antes_); }
+  ~SinaisBloqueados() { sigprocmask(SIG_SETMASK, &antes_, nullptr); }
+  SinaisBloqueados(const SinaisBloqueados&) = delete;
+  SinaisBloqueados& operator=(const SinaisBloqueados&) = delete;
+
+ private:
+  sigset_t antes_;
+};
 
 bool localeEhUtf8() {
   const char* antes = std::setlocale(LC_CTYPE, "");
@@ -97,65 +154,9 @@ ssize_t leSemInterrupcao(int fd, void* destino, std::size_t capacidade) {
   return lidos;
 }
 
-// Bytes that came in with a key, typed or pasted in the same burst. Left in
-// the terminal they would turn into a line when the key mode ends; kept
-// here they go to whoever reads next, a key request or the input stream,
-// as they would on a console that never leaves its key mode.
-char gPendentes[256];
-std::size_t gInicioPendentes = 0;
-std::size_t gFimPendentes = 0;
-bool gEntradaEhTerminal = false;
-
-bool temPendentes() { return gInicioPendentes < gFimPendentes; }
-
-void guardaOQueJaChegou() {
-  if (!temPendentes()) gInicioPendentes = gFimPendentes = 0;
-  while (gFimPendentes < sizeof gPendentes && pronto(gTerminal, 0)) {
-    const ssize_t lidos =
-        leSemInterrupcao(gTerminal, gPendentes + gFimPendentes,
-                         sizeof gPendentes - gFimPendentes);
-    if (lidos <= 0) return;
-    gFimPendentes += static_cast<std::size_t>(lidos);
-  }
-}
-
-// The next byte from the keyboard within ms (-1: however long it takes).
-bool proximoByte(int ms, unsigned char& byte) {
-  if (temPendentes()) {
-    byte = static_cast<unsigned char>(gPendentes[gInicioPendentes++]);
-    return true;
-  }
-  if (ms >= 0 && !pronto(gTerminal, ms)) return false;
-  return leSemInterrupcao(gTerminal, &byte, 1) == 1;
-}
-
-// An arrow or a function key sends ESC [ or ESC O and more; Alt with a key
-// sends ESC and the key; a letter outside ASCII sends several UTF-8 bytes.
-// They all are one press, so none of their bytes may answer a later request.
-void descartaRestoDaTecla(unsigned char primeiro) {
-  unsigned char byte;
-  if (primeiro == 0x1B) {
-    if (!proximoByte(kRestoDaTeclaMs, byte)) return;
-    if (byte == 'O') {
-      proximoByte(kRestoDaTeclaMs, byte);
-    } else if (byte == '[') {
-      // Parameters and intermediates up to the final byte, 0x40 to 0x7E.
-      for (int i = 0; i < 32 && proximoByte(kRestoDaTeclaMs, byte); ++i) {
-        if (byte >= 0x40 && byte <= 0x7E) break;
-      }
-    } else {
-      primeiro = byte;
-    }
-  }
-  if (!gTecladoUtf8 || primeiro < 0xC0) return;
-  const int seguem = primeiro >= 0xF0 ? 3 : primeiro >= 0xE0 ? 2 : 1;
-  for (int i = 0; i < seguem && proximoByte(kRestoDaTeclaMs, byte); ++i) {
-  }
-}
-
-void escreveTudo(const char* texto, std::size_t tamanho) {
+void escreveTudo(int fd, const char* texto, std::size_t tamanho) {
   while (tamanho > 0) {
-    const ssize_t escritos = write(STDOUT_FILENO, texto, tamanho);
+    const ssize_t escritos = write(fd, texto, tamanho);
     if (escritos < 0 && errno == EINTR) continue;
     // A display that is gone (a hung-up terminal) takes nothing more; the
     // dialogue still runs to the end of its input. A closed pipe ends the
@@ -166,13 +167,82 @@ void escreveTudo(const char* texto, std::size_t tamanho) {
   }
 }
 
+bool ehControle(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+bool ehCaractere(const termios& t, cc_t c, unsigned char byte) {
+  return t.c_cc[c] != _POSIX_VDISABLE && t.c_cc[c] == byte;
+}
+
+// What the terminal's own echo does with typed bytes, to show kept bytes
+// as if they had been typed at the prompt.
+class Eco {
+ public:
+  Eco(const termios& modo, char* linha) : modo_(modo), linha_(linha) {}
+
+  void acrescenta(unsigned char c) {
+    linha_[tamanho_++] = static_cast<char>(c);
+    if (c == '\n') {
+      if ((modo_.c_lflag & (ECHO | ECHONL)) != 0) mostra("\n", 1);
+    } else if (ehControle(c) && c != '\t' && (modo_.c_lflag & ECHOCTL) != 0) {
+      const char visivel[2] = {'^', static_cast<char>(c ^ 0x40)};
+      mostra(visivel, 2);
+    } else {
+      const char byte = static_cast<char>(c);
+      mostra(&byte, 1);
+    }
+  }
+
+  // Erases the last character of the line; false when there is none.
+  bool apaga() {
+    if (tamanho_ == 0 || linha_[tamanho_ - 1] == '\n') return false;
+    std::size_t inicio = tamanho_ - 1;
+    if ((modo_.c_iflag & IUTF8) != 0) {
+      while (inicio > 0 &&
+             (static_cast<unsigned char>(linha_[inicio]) & 0xC0) == 0x80) {
+        --inicio;
+      }
+    }
+    const auto c = static_cast<unsigned char>(linha_[inicio]);
+    tamanho_ = inicio;
+    if ((modo_.c_lflag & ECHOE) != 0) {
+      const int colunas =
+          ehControle(c) && c != '\t' && (modo_.c_lflag & ECHOCTL) ? 2 : 1;
+      for (int i = 0; i < colunas; ++i) mostra("\b \b", 3);
+    }
+    return true;
+  }
+
+  void flush() const {
+    if (ecoado_ > 0) escreveTudo(gTerminal, eco_, ecoado_);
+  }
+  std::size_t tamanho() const { return tamanho_; }
+
+ private:
+  void mostra(const char* texto, std::size_t n) {
+    if ((modo_.c_lflag & ECHO) == 0 && !(n == 1 && *texto == '\n')) return;
+    if (ecoado_ + n > sizeof eco_) {
+      flush();
+      ecoado_ = 0;
+    }
+    std::memcpy(eco_ + ecoado_, texto, n);
+    ecoado_ += n;
+  }
+
+  const termios& modo_;
+  char* linha_;
+  std::size_t tamanho_ = 0;
+  char eco_[1024];
+  std::size_t ecoado_ = 0;
+};
+
 }  // namespace
 
 namespace console {
 
 void inicia() {
   gTecladoUtf8 = localeEhUtf8();
-  gDisplayUtf8 = gTecladoUtf8 && isatty(STDOUT_FILENO) != 0;
+  gSaidaEhTerminal = isatty(STDOUT_FILENO) != 0;
+  gDisplayUtf8 = gTecladoUtf8 && gSaidaEhTerminal;
 
   gTerminal = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (gTerminal >= 0 && tcgetattr(gTerminal, &gOriginal) != 0) {
@@ -185,26 +255,17 @@ void inicia() {
   gEntradaEhTerminal = tcgetsid(STDIN_FILENO) == getsid(0);
 
   std::atexit(aoSair);
-  for (int sinal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-    instala(sinal, aoTerminar);
-  instala(SIGTSTP, aoSuspender);
+  instalaTratadores();
 }
 
 std::size_t leEntrada(char* destino, std::size_t capacidade) {
-  if (gEntradaEhTerminal && temPendentes()) {
-    std::size_t n = 0;
-    while (n < capacidade && temPendentes()) {
-      destino[n++] = gPendentes[gInicioPendentes++];
-    }
-    return n;
-  }
   const ssize_t lidos = leSemInterrupcao(STDIN_FILENO, destino, capacidade);
   return lidos > 0 ? static_cast<std::size_t>(lidos) : 0;
 }
 
 void escreveSaida(const char* texto, std::size_t tamanho) {
   if (!gDisplayUtf8) {
-    escreveTudo(texto, tamanho);
+    escreveTudo(STDOUT_FILENO, texto, tamanho);
     return;
   }
   char recodificado[2 * 4096];
@@ -220,38 +281,100 @@ void escreveSaida(const char* texto, std::size_t tamanho) {
         recodificado[usado++] = static_cast<char>(0x80 | (byte & 0x3F));
       }
     }
-    escreveTudo(recodificado, usado);
+    escreveTudo(STDOUT_FILENO, recodificado, usado);
   }
 }
 
 bool temTeclado() { return gTerminal >= 0; }
 
+bool entradaEhTeclado() { return gEntradaEhTerminal; }
+
 bool haLinhaDigitada() {
-  // Bytes kept from the last key are the next key's, not a line. Otherwise,
-  // in canonical mode a terminal only reports input once a line is ended.
-  if (!gEntradaEhTerminal || temPendentes()) return false;
-  return pronto(STDIN_FILENO, 0);
+  // In its normal mode a terminal reports input only once a line is ended
+  // (or the end-of-input key is pressed).
+  return gEntradaEhTerminal && pronto(STDIN_FILENO, 0);
 }
 
-int leTecla() {
+std::size_t tomaLinhaDigitada(char* destino, std::size_t capacidade,
+                              bool& jaMostrada) {
+  jaMostrada = true;
+  return leEntrada(destino, capacidade);
+}
+
+void ligaModoTecla() {
+  const SinaisBloqueados bloqueados;
   tcgetattr(gTerminal, &gOriginal);
   gModo = gOriginal;
   gModo.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
   gModo.c_cc[VMIN] = 1;
   gModo.c_cc[VTIME] = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   gModoTecla = 1;
+  gRetomado = 0;
   tcsetattr(gTerminal, TCSANOW, &gModo);
+}
 
-  unsigned char primeiro = 0;
-  const bool lida = proximoByte(-1, primeiro);
-  if (lida) {
-    descartaRestoDaTecla(primeiro);
-    guardaOQueJaChegou();
-  }
-
+void desligaModoTecla() {
+  const SinaisBloqueados bloqueados;
   tcsetattr(gTerminal, TCSANOW, &gOriginal);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   gModoTecla = 0;
-  return lida ? primeiro : -1;
+}
+
+long leTeclado(char* destino, std::size_t capacidade, int esperaMs) {
+  pollfd espera = {gTerminal, POLLIN, 0};
+  for (;;) {
+    if (gRetomado != 0) {
+      gRetomado = 0;
+      // Shown again only where the question was shown.
+      if (gSaidaEhTerminal) return kRetomado;
+    }
+    const int prontos = poll(&espera, 1, esperaMs);
+    if (prontos < 0 && errno == EINTR) continue;
+    if (prontos < 0) return kTecladoSumiu;
+    if (prontos == 0) return 0;
+    if ((espera.revents & POLLIN) == 0) return kTecladoSumiu;
+    break;
+  }
+  std::size_t lidos = 0;
+  while (lidos < capacidade && (lidos == 0 || pronto(gTerminal, 0))) {
+    const ssize_t n =
+        leSemInterrupcao(gTerminal, destino + lidos, capacidade - lidos);
+    if (n <= 0) break;
+    lidos += static_cast<std::size_t>(n);
+  }
+  return lidos > 0 ? static_cast<long>(lidos) : kTecladoSumiu;
+}
+
+bool tecladoUtf8() { return gTecladoUtf8; }
+
+std::size_t mostraDigitado(char* linha, std::size_t tamanho) {
+  const termios& modo = gOriginal;
+  Eco eco(modo, linha);
+  const bool edita = (modo.c_lflag & ICANON) != 0;
+  for (std::size_t i = 0; i < tamanho; ++i) {
+    auto c = static_cast<unsigned char>(linha[i]);
+    if (c == '\r' && (modo.c_iflag & IGNCR) != 0) continue;
+    if (c == '\r' && (modo.c_iflag & ICRNL) != 0) c = '\n';
+    if (edita && ehCaractere(modo, VERASE, c)) {
+      eco.apaga();
+    } else if (edita && ehCaractere(modo, VKILL, c)) {
+      while (eco.apaga()) {
+      }
+    } else if (edita && (modo.c_lflag & IEXTEN) != 0 &&
+               ehCaractere(modo, VWERASE, c)) {
+      while (eco.tamanho() > 0 && linha[eco.tamanho() - 1] == ' ' &&
+             eco.apaga()) {
+      }
+      while (eco.tamanho() > 0 && linha[eco.tamanho() - 1] != ' ' &&
+             eco.apaga()) {
+      }
+    } else {
+      eco.acrescenta(c);
+    }
+  }
+  eco.flush();
+  return eco.tamanho();
 }
 
 }  // namespace console

@@ -154,6 +154,11 @@ int Terminal::esperaFim(int prazoMs) {
 
 void Terminal::sinaliza(int sinal) { kill(pid_, sinal); }
 
+void Terminal::sinalizaPrimeiroPlano(int sinal) {
+  const pid_t grupo = tcgetpgrp(mestre_);
+  if (grupo > 0) kill(-grupo, sinal);
+}
+
 bool Terminal::leUmPouco(long ms) {
   pollfd espera = {mestre_, POLLIN, 0};
   if (poll(&espera, 1, static_cast<int>(ms < 0 ? 0 : ms)) <= 0) return false;

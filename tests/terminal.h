@@ -40,6 +40,8 @@ class Terminal {
   // The exit status, or 128 + signal; -1 if it did not end in time.
   int esperaFim(int prazoMs = kPrazoMs);
   void sinaliza(int sinal);
+  // To the terminal's foreground job, as the terminal's own keys do.
+  void sinalizaPrimeiroPlano(int sinal);
 
  private:
   bool leUmPouco(long ms);

@@ -1,0 +1,40 @@
+// The keyboard of a console and the input stream typed at it: the one place
+// that decides which typed byte answers a key request and which goes to the
+// stream the option and the numerals are read from.
+#ifndef ROMANOS_TECLADO_H
+#define ROMANOS_TECLADO_H
+
+#include <cstddef>
+
+#include "dialogo.h"
+
+class TecladoDoConsole final : public Teclado {
+ public:
+  explicit TecladoDoConsole(Saida& saida) : saida_(saida) {}
+
+  // The source of the dialogue's Entrada.
+  std::size_t leEntrada(char* destino, std::size_t capacidade);
+
+  int leTecla() override;
+  bool temPessoa() const override { return true; }
+
+ private:
+  bool filaTemLinha() const;
+  std::size_t tamanhoDaTecla(std::size_t inicio);
+  void tiraDaFila(std::size_t inicio, std::size_t quantos);
+  long recebe(int esperaMs);
+  bool esperaTecla();
+  void guardaLinhasDigitadas();
+
+  Saida& saida_;
+  // Typed bytes not yet taken, in the order typed. Those taken in key mode
+  // were not shown; lines read ahead from the terminal were.
+  static constexpr std::size_t kFila = 16384;
+  char fila_[kFila];
+  bool mostrado_[kFila];
+  std::size_t tamanho_ = 0;
+  // The end-of-input key was typed ahead: the stream ends behind the queue.
+  bool fimNaFila_ = false;
+};
+
+#endif
