@@ -11,7 +11,9 @@
 namespace {
 
 // Delivers the input in the pieces given, one per read, as a terminal hands
-// over one line at a time, and records what was on screen at each read.
+// over one line at a time, and records what was on screen at each read. An
+// empty piece is a read that gives 0, as the end-of-input key does at a
+// terminal, which still hands over what is typed after it.
 struct Console {
   std::vector<std::string> pedacos;
   std::size_t proximo = 0;
@@ -19,12 +21,14 @@ struct Console {
   bool registraTela = false;
   std::vector<std::string> telaAoLer;
   int escritas = 0;
+  int leituras = 0;
 
   Saida saida{[this](const char* texto, std::size_t tamanho) {
     tela.append(texto, tamanho);
     ++escritas;
   }};
   Entrada entrada{[this](char* destino, std::size_t capacidade) {
+                    ++leituras;
                     if (registraTela) telaAoLer.push_back(tela);
                     if (proximo == pedacos.size()) return std::size_t{0};
                     std::string& pedaco = pedacos[proximo];
@@ -70,6 +74,86 @@ INSTANTIATE_TEST_SUITE_P(Dialogo, SessaoSemTeclado,
                          [](const testing::TestParamInfo<Sessao>& info) {
                            return std::string(info.param.nome);
                          });
+
+std::string telaSemTeclado(const std::string& entrada) {
+  Console console({entrada});
+  TecladoDaEntrada teclado(console.entrada);
+  executaDialogo(console.entrada, console.saida, teclado);
+  return console.tela;
+}
+
+class MinusculaRomana : public testing::TestWithParam<char> {};
+
+TEST_P(MinusculaRomana, RecusadaNoPrimeiroENoSegundoNumeral) {
+  using namespace texto;
+  const std::string palavra = std::string("X") + GetParam() + "V";
+  const std::string II = resultado("II");
+  EXPECT_EQ(telaSemTeclado("1 " + palavra + " 1 I I n"),
+            banner + menu + primeiro + minuscula + ciclo(II) + fim);
+  EXPECT_EQ(telaSemTeclado("1 X " + palavra + " 1 I I n"),
+            banner + menu + primeiro + segundo + minuscula + ciclo(II) + fim);
+}
+
+std::string nomeDaLetra(const testing::TestParamInfo<char>& info) {
+  return std::string(1, info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogo, MinusculaRomana,
+                         testing::Values('i', 'v', 'x', 'l', 'c', 'd', 'm'),
+                         nomeDaLetra);
+
+class OutraMinuscula : public testing::TestWithParam<char> {};
+
+TEST_P(OutraMinuscula, AceitaEValeZero) {
+  using namespace texto;
+  const std::string letra(1, GetParam());
+  EXPECT_EQ(telaSemTeclado("1 X" + letra + " " + letra + "V n"),
+            banner + ciclo(resultado("XV")) + fim);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogo, OutraMinuscula,
+                         testing::ValuesIn(std::string("abefghjknopqrstuwyz")),
+                         nomeDaLetra);
+
+struct FimNaoRepetido {
+  const char* nome;
+  std::vector<std::string> pedacos;
+  std::string saida;
+};
+
+void PrintTo(const FimNaoRepetido& caso, std::ostream* os) { *os << caso.nome; }
+
+class FimDaEntrada : public testing::TestWithParam<FimNaoRepetido> {};
+
+// The first end of input ends the dialogue: nobody is asked to press the
+// end-of-input key twice, and what a terminal would give after it is never
+// read.
+TEST_P(FimDaEntrada, ValeNaPrimeiraVez) {
+  Console console(GetParam().pedacos);
+  TecladoDaEntrada teclado(console.entrada);
+  EXPECT_EQ(executaDialogo(console.entrada, console.saida, teclado), 0);
+  EXPECT_EQ(console.tela, GetParam().saida);
+  EXPECT_EQ(console.leituras, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogo, FimDaEntrada,
+    testing::Values(
+        FimNaoRepetido{
+            "no_primeiro_numeral",
+            {"1", "", "X V n\n"},
+            texto::banner + texto::menu + texto::primeiro + texto::fim},
+        FimNaoRepetido{"no_segundo_numeral",
+                       {"1 X", "", "V n\n"},
+                       texto::banner + texto::menu + texto::primeiro +
+                           texto::segundo + texto::fim},
+        FimNaoRepetido{
+            "na_tecla",
+            {"1 X V", "", "s 1 I I n\n"},
+            texto::banner + texto::ciclo(texto::resultado("XV")) + texto::fim}),
+    [](const testing::TestParamInfo<FimNaoRepetido>& info) {
+      return std::string(info.param.nome);
+    });
 
 TEST(Dialogo, TeclaVemDoTecladoENaoDaLinhaAdiantada) {
   using namespace texto;

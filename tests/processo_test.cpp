@@ -2,9 +2,12 @@
 #include "processo.h"
 
 #include <gtest/gtest.h>
+#include <langinfo.h>
+#include <locale.h>
 
 #include <random>
 #include <string>
+#include <tuple>
 
 #include "sessoes.h"
 
@@ -12,20 +15,46 @@ namespace {
 
 const std::string kPrograma = ROMANOS_EXE;
 
-class SessaoPorPipe : public testing::TestWithParam<Sessao> {};
+// A pipe gets the texts as they are, the a with tilde as the byte 0xE3,
+// whatever the locale; only a UTF-8 terminal gets UTF-8. Each session runs
+// under both kinds of locale, so that the result never rests on the one the
+// tests happen to inherit.
+const std::string kLocales[] = {"C", "C.UTF-8"};
+
+class SessaoPorPipe
+    : public testing::TestWithParam<std::tuple<Sessao, std::string>> {};
 
 TEST_P(SessaoPorPipe, EscreveExatamenteOTexto) {
-  const Execucao e = executa({kPrograma}, GetParam().entrada);
+  const Sessao& sessao = std::get<0>(GetParam());
+  const std::string& locale = std::get<1>(GetParam());
+  const Execucao e = executa({kPrograma}, sessao.entrada, 20000,
+                             {"LC_ALL=" + locale, "LANG=" + locale});
   ASSERT_TRUE(e.terminou);
   EXPECT_EQ(e.status, 0);
-  EXPECT_EQ(e.saida, GetParam().saida);
+  EXPECT_EQ(e.saida, sessao.saida);
   EXPECT_EQ(e.erros, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Programa, SessaoPorPipe, testing::ValuesIn(sessoes()),
-                         [](const testing::TestParamInfo<Sessao>& info) {
-                           return std::string(info.param.nome);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Programa, SessaoPorPipe,
+    testing::Combine(testing::ValuesIn(sessoes()), testing::ValuesIn(kLocales)),
+    [](const testing::TestParamInfo<std::tuple<Sessao, std::string>>& info) {
+      std::string nome = std::string(std::get<0>(info.param).nome) + "_" +
+                         std::get<1>(info.param);
+      for (char& c : nome) {
+        if (c == '.' || c == '-') c = '_';
+      }
+      return nome;
+    });
+
+// Without a UTF-8 locale on this machine the sessions above would run under
+// two non-UTF-8 locales and could not see output recoded for a pipe.
+TEST(Programa, LocaleUtf8DosTestesExiste) {
+  const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+  ASSERT_NE(utf8, nullptr) << "locale C.UTF-8 is not installed";
+  EXPECT_STREQ(nl_langinfo_l(CODESET, utf8), "UTF-8");
+  freelocale(utf8);
+}
 
 std::string milCiclos() {
   // Every refusal and every kind of result, a thousand times.

@@ -37,6 +37,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A zero-valued byte stands between its neighbours.
         Leitura{"XA", 10}, Leitura{"AX", 10}, Leitura{"IAX", 11},
         Leitura{"ABC", 100}, Leitura{"XIAV", 16}, Leitura{"xiv", 0},
+        // A pair led by a zero-valued byte consumes its letter, so the letter
+        // after the pair stands alone and does not pair with it.
+        Leitura{"AIX", 11}, Leitura{"AIV", 6}, Leitura{"0XC", 110},
+        Leitura{" IM", 1001}, Leitura{"XAIX", 21},
         Leitura{"MMMMMMMMMMMMMM", 14000}, Leitura{"\xC9I\xFFV", 6}));
 
 TEST(Leitor, NaoLeAlemDoTerminador) {
@@ -97,6 +101,32 @@ TEST(Escritor, NuncaPassaDoTamanhoDoNumeral) {
     for (std::size_t i = tamanhoNumeralEscrito; i < sizeof numeral; ++i) {
       ASSERT_EQ(numeral[i], '#') << valor;
     }
+  }
+}
+
+// Written another way than the writer's place tables: the largest value that
+// still fits is taken away, again and again.
+std::string numeralPorSubtracao(int valor) {
+  static const struct {
+    int valor;
+    const char* letras;
+  } kPassos[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"},
+                 {90, "XC"},  {50, "L"},   {40, "XL"}, {10, "X"},   {9, "IX"},
+                 {5, "V"},    {4, "IV"},   {1, "I"}};
+  std::string numeral = " ";
+  for (const auto& passo : kPassos) {
+    for (; valor >= passo.valor; valor -= passo.valor) numeral += passo.letras;
+  }
+  return numeral;
+}
+
+// The round trip below cannot see a wrong but readable entry (CCCC for CD
+// reads back as 400): the text itself must be the shortest numeral.
+TEST(Escritor, TextoDe1A3999ComoOutroEscritor) {
+  char numeral[tamanhoNumeralEscrito];
+  for (int valor = 1; valor <= 3999; ++valor) {
+    convertDecimalRoman(valor, numeral);
+    ASSERT_EQ(numeral, numeralPorSubtracao(valor)) << valor;
   }
 }
 

@@ -78,6 +78,11 @@ inline std::vector<Sessao> sessoes() {
       {"bases_da_opcao", "0x3 II III s 04 X V s 010 +1 I I n",
        banner + ciclo(resultado("VI")) + novoCiclo + ciclo(II) + novoCiclo +
            menu + opcaoInvalida + ciclo(II) + fim},
+      // 8 is no octal digit: it ends the option and stays in the input.
+      {"oito_depois_do_zero_e_outra_opcao", "08 1 I I n",
+       banner + menu + opcaoInvalida + menu + opcaoInvalida + ciclo(II) + fim},
+      {"oito_depois_de_octal_e_o_primeiro_numeral", "018 V n",
+       banner + ciclo(resultado("V")) + fim},
       {"opcao_para_antes_de_letra", "1XIV VI n",
        banner + ciclo(resultado("XX")) + fim},
       {"linha_adiantada_responde_tres_pedidos", "1 X V\nn\n",
