@@ -29,73 +29,71 @@ bool ehContinuacaoUtf8(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 }  // namespace
 
 bool TecladoDoConsole::filaTemLinha() const {
-  return std::memchr(fila_, '\n', tamanho_) != nullptr;
+  return fila_.find('\n') != std::string::npos;
 }
 
 void TecladoDoConsole::tiraDaFila(std::size_t inicio, std::size_t quantos) {
-  const std::size_t resto = tamanho_ - inicio - quantos;
-  std::memmove(fila_ + inicio, fila_ + inicio + quantos, resto);
-  std::memmove(mostrado_ + inicio, mostrado_ + inicio + quantos, resto);
-  tamanho_ -= quantos;
+  fila_.erase(inicio, quantos);
+  mostrado_.erase(inicio, quantos);
 }
 
 std::size_t TecladoDoConsole::leEntrada(char* destino, std::size_t capacidade) {
-  while (console::entradaEhTeclado() && tamanho_ > 0) {
+  while (console::entradaEhTeclado() && !fila_.empty()) {
     // One line at most, and never bytes shown with bytes not yet shown.
-    const bool mostrado = mostrado_[0];
+    const char mostrado = mostrado_[0];
     std::size_t n = 0;
-    while (n < tamanho_ && n < capacidade && mostrado_[n] == mostrado) {
+    while (n < fila_.size() && n < capacidade && mostrado_[n] == mostrado) {
       if (fila_[n++] == '\n') break;
     }
-    std::memcpy(destino, fila_, n);
+    fila_.copy(destino, n);
     tiraDaFila(0, n);
-    if (!mostrado) n = console::mostraDigitado(destino, n);
+    if (mostrado == 0) n = console::mostraDigitado(destino, n);
     // A line erased whole leaves nothing to read: on to the next.
     if (n > 0) return n;
   }
-  if (fimNaFila_ && tamanho_ == 0) return 0;
+  if (fimNaFila_) return 0;
   return console::leEntrada(destino, capacidade);
 }
 
 void TecladoDoConsole::guardaLinhasDigitadas() {
-  while (!fimNaFila_ && tamanho_ < kFila && console::haLinhaDigitada()) {
+  char linha[4096];
+  while (!fimNaFila_ && console::haLinhaDigitada()) {
     bool jaMostrada = false;
-    const std::size_t n = console::tomaLinhaDigitada(
-        fila_ + tamanho_, kFila - tamanho_, jaMostrada);
+    const std::size_t n =
+        console::tomaLinhaDigitada(linha, sizeof linha, jaMostrada);
     // The end-of-input key typed ahead: the stream ends behind the lines.
     if (n == 0) fimNaFila_ = true;
-    std::memset(mostrado_ + tamanho_, jaMostrada, n);
-    tamanho_ += n;
+    fila_.append(linha, n);
+    mostrado_.append(n, jaMostrada ? 1 : 0);
   }
 }
 
 long TecladoDoConsole::recebe(int esperaMs) {
-  if (tamanho_ == kFila) return 0;
-  const long n =
-      console::leTeclado(fila_ + tamanho_, kFila - tamanho_, esperaMs);
+  char rajada[4096];
+  const long n = console::leTeclado(rajada, sizeof rajada, esperaMs);
   if (n > 0) {
-    std::memset(mostrado_ + tamanho_, false, static_cast<std::size_t>(n));
-    tamanho_ += static_cast<std::size_t>(n);
+    fila_.append(rajada, static_cast<std::size_t>(n));
+    mostrado_.append(static_cast<std::size_t>(n), 0);
   }
   return n;
+}
+
+// Back from a stop: the question may have scrolled away or been overdrawn
+// by the shell, so it is shown again where the cursor is.
+void TecladoDoConsole::mostraDeNovo() {
+  char linha[sizeof "\r" + Saida::kLinhaAtual] = "\r";
+  std::strcat(linha, saida_.linhaAtual());
+  saida_.escreve(linha);
+  saida_.descarrega();
 }
 
 // Waits for the next burst from the keyboard and keeps it; false when the
 // keyboard is gone.
 bool TecladoDoConsole::esperaTecla() {
   for (;;) {
-    if (tamanho_ == kFila) return false;
     const long n = recebe(-1);
-    if (n == console::kRetomado) {
-      // Back from a stop: the question may have scrolled away or been
-      // overdrawn by the shell, so it is shown again where the cursor is.
-      char linha[sizeof "\r" + Saida::kLinhaAtual] = "\r";
-      std::strcat(linha, saida_.linhaAtual());
-      saida_.escreve(linha);
-      saida_.descarrega();
-      continue;
-    }
-    return n > 0;
+    if (n != console::kRetomado) return n > 0;
+    mostraDeNovo();
   }
 }
 
@@ -105,8 +103,9 @@ bool TecladoDoConsole::esperaTecla() {
 // the key; a letter outside ASCII may send several UTF-8 bytes.
 std::size_t TecladoDoConsole::tamanhoDaTecla(std::size_t inicio) {
   auto byte = [&](std::size_t i, unsigned char& valor) {
-    while (inicio + i >= tamanho_) {
+    while (inicio + i >= fila_.size()) {
       const long n = recebe(kRestoDaTeclaMs);
+      if (n == console::kRetomado) mostraDeNovo();
       if (n == 0 || n == console::kTecladoSumiu) return false;
     }
     valor = static_cast<unsigned char>(fila_[inicio + i]);
@@ -150,8 +149,8 @@ int TecladoDoConsole::leTecla() {
 
   console::ligaModoTecla();
   std::size_t inicio = 0;
-  if (tamanho_ == 0 || (linhasSaoDaEntrada && filaTemLinha())) {
-    inicio = tamanho_;
+  if (fila_.empty() || (linhasSaoDaEntrada && filaTemLinha())) {
+    inicio = fila_.size();
     if (!esperaTecla()) {
       console::desligaModoTecla();
       return semTecla;

@@ -5,6 +5,7 @@
 #define ROMANOS_TECLADO_H
 
 #include <cstddef>
+#include <string>
 
 #include "dialogo.h"
 
@@ -23,16 +24,16 @@ class TecladoDoConsole final : public Teclado {
   std::size_t tamanhoDaTecla(std::size_t inicio);
   void tiraDaFila(std::size_t inicio, std::size_t quantos);
   long recebe(int esperaMs);
+  void mostraDeNovo();
   bool esperaTecla();
   void guardaLinhasDigitadas();
 
   Saida& saida_;
-  // Typed bytes not yet taken, in the order typed. Those taken in key mode
-  // were not shown; lines read ahead from the terminal were.
-  static constexpr std::size_t kFila = 16384;
-  char fila_[kFila];
-  bool mostrado_[kFila];
-  std::size_t tamanho_ = 0;
+  // Typed bytes not yet taken, in the order typed, however many a paste
+  // brings. Those taken in key mode were not shown (mostrado_ 0); lines
+  // read ahead from the terminal may have been (1).
+  std::string fila_;
+  std::string mostrado_;
   // The end-of-input key was typed ahead: the stream ends behind the queue.
   bool fimNaFila_ = false;
 };

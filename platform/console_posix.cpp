@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -54,10 +55,10 @@ void aoTerminar(int sinal) {
   raise(sinal);
 }
 
+void instala(int sinal, void (*tratador)(int));
+
 void retomaModoTecla() {
-  if (gModoTecla == 0) return;
-  tcsetattr(gTerminal, TCSANOW, &gModo);
-  gRetomado = 1;
+  if (gModoTecla != 0) tcsetattr(gTerminal, TCSANOW, &gModo);
 }
 
 void aoSuspender(int sinal) {
@@ -71,15 +72,17 @@ void aoSuspender(int sinal) {
   raise(sinal);
   // Stopped until continued; then the key is still awaited.
   sigprocmask(SIG_BLOCK, &so, nullptr);
-  std::signal(sinal, aoSuspender);
+  instala(sinal, aoSuspender);
   retomaModoTecla();
   errno = salvo;
 }
 
-// Stopped by a signal that cannot be caught and now continued.
+// Every continue after a stop, whichever signal stopped us; it alone says
+// that the screen is to be drawn again, so that it is drawn once.
 void aoContinuar(int) {
   const int salvo = errno;
   retomaModoTecla();
+  if (gModoTecla != 0) gRetomado = 1;
   errno = salvo;
 }
 
@@ -96,23 +99,28 @@ void instala(int sinal, void (*tratador)(int)) {
   sigaction(sinal, &acao, nullptr);
 }
 
+// Whether a signal's default action leaves the process running: ignored,
+// stopped or continued. SIGKILL and SIGSTOP cannot be caught at all.
+bool naoTermina(int sinal) {
+  for (int s : {SIGCHLD, SIGCONT, SIGSTOP, SIGTSTP, SIGTTIN, SIGTTOU, SIGURG,
+                SIGWINCH, SIGKILL}) {
+    if (s == sinal) return true;
+  }
+  return false;
+}
+
 void instalaTratadores() {
-  // Those whose default action ends the process, faults included.
-  const int terminam[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGALRM,
-                          SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM,
-                          SIGPROF, SIGPIPE, SIGSYS,  SIGTRAP, SIGSEGV,
-                          SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGPOLL};
+  // Every signal whose default ends the process, faults included, however
+  // many the system has; those reserved by the C library refuse a handler.
   sigemptyset(&gTratados);
-  for (int sinal : terminam) sigaddset(&gTratados, sinal);
-  for (int sinal = SIGRTMIN; sinal <= SIGRTMAX; ++sinal) {
-    sigaddset(&gTratados, sinal);
+  for (int sinal = 1; sinal < NSIG; ++sinal) {
+    if (!naoTermina(sinal)) sigaddset(&gTratados, sinal);
   }
   sigaddset(&gTratados, SIGTSTP);
   sigaddset(&gTratados, SIGCONT);
 
-  for (int sinal : terminam) instala(sinal, aoTerminar);
-  for (int sinal = SIGRTMIN; sinal <= SIGRTMAX; ++sinal) {
-    instala(sinal, aoTerminar);
+  for (int sinal = 1; sinal < NSIG; ++sinal) {
+    if (!naoTermina(sinal)) instala(sinal, aoTerminar);
   }
   instala(SIGTSTP, aoSuspender);
   instala(SIGCONT, aoContinuar);
@@ -124,6 +132,7 @@ class SinaisBloqueados {
   ~SinaisBloqueados() { sigprocmask(SIG_SETMASK, &antes_, nullptr); }
   SinaisBloqueados(const SinaisBloqueados&) = delete;
   SinaisBloqueados& operator=(const SinaisBloqueados&) = delete;
+  const sigset_t& antes() const { return antes_; }
 
  private:
   sigset_t antes_;
@@ -323,18 +332,25 @@ void desligaModoTecla() {
 
 long leTeclado(char* destino, std::size_t capacidade, int esperaMs) {
   pollfd espera = {gTerminal, POLLIN, 0};
-  for (;;) {
-    if (gRetomado != 0) {
-      gRetomado = 0;
-      // Shown again only where the question was shown.
-      if (gSaidaEhTerminal) return kRetomado;
+  timespec prazo = {esperaMs / 1000, (esperaMs % 1000) * 1000000L};
+  {
+    // The handled signals are let in only while ppoll waits, so that a
+    // stop cannot slip in between the check and the wait unseen.
+    const SinaisBloqueados bloqueados;
+    for (;;) {
+      if (gRetomado != 0) {
+        gRetomado = 0;
+        // Shown again only where the question was shown.
+        if (gSaidaEhTerminal) return kRetomado;
+      }
+      const int prontos = ppoll(&espera, 1, esperaMs < 0 ? nullptr : &prazo,
+                                &bloqueados.antes());
+      if (prontos < 0 && errno == EINTR) continue;
+      if (prontos < 0) return kTecladoSumiu;
+      if (prontos == 0) return 0;
+      if ((espera.revents & POLLIN) == 0) return kTecladoSumiu;
+      break;
     }
-    const int prontos = poll(&espera, 1, esperaMs);
-    if (prontos < 0 && errno == EINTR) continue;
-    if (prontos < 0) return kTecladoSumiu;
-    if (prontos == 0) return 0;
-    if ((espera.revents & POLLIN) == 0) return kTecladoSumiu;
-    break;
   }
   std::size_t lidos = 0;
   while (lidos < capacidade && (lidos == 0 || pronto(gTerminal, 0))) {
@@ -352,23 +368,36 @@ std::size_t mostraDigitado(char* linha, std::size_t tamanho) {
   const termios& modo = gOriginal;
   Eco eco(modo, linha);
   const bool edita = (modo.c_lflag & ICANON) != 0;
+  const bool estendido = edita && (modo.c_lflag & IEXTEN) != 0;
+  auto ehPalavra = [&] {
+    const auto c = static_cast<unsigned char>(linha[eco.tamanho() - 1]);
+    return std::isalnum(c) != 0 || c == '_';
+  };
+  bool literal = false;
   for (std::size_t i = 0; i < tamanho; ++i) {
     auto c = static_cast<unsigned char>(linha[i]);
     if (c == '\r' && (modo.c_iflag & IGNCR) != 0) continue;
     if (c == '\r' && (modo.c_iflag & ICRNL) != 0) c = '\n';
-    if (edita && ehCaractere(modo, VERASE, c)) {
+    if (literal || !edita) {
+      literal = false;
+      eco.acrescenta(c);
+    } else if (ehCaractere(modo, VERASE, c)) {
       eco.apaga();
-    } else if (edita && ehCaractere(modo, VKILL, c)) {
+    } else if (ehCaractere(modo, VKILL, c)) {
       while (eco.apaga()) {
       }
-    } else if (edita && (modo.c_lflag & IEXTEN) != 0 &&
-               ehCaractere(modo, VWERASE, c)) {
-      while (eco.tamanho() > 0 && linha[eco.tamanho() - 1] == ' ' &&
-             eco.apaga()) {
+    } else if (estendido && ehCaractere(modo, VWERASE, c)) {
+      // As the terminal does: what is not a word first, then the word.
+      bool viuPalavra = false;
+      while (eco.tamanho() > 0 && (!viuPalavra || ehPalavra())) {
+        viuPalavra = viuPalavra || ehPalavra();
+        if (!eco.apaga()) break;
       }
-      while (eco.tamanho() > 0 && linha[eco.tamanho() - 1] != ' ' &&
-             eco.apaga()) {
-      }
+    } else if (estendido && ehCaractere(modo, VLNEXT, c)) {
+      literal = true;
+    } else if (ehCaractere(modo, VEOF, c) ||
+               (estendido && ehCaractere(modo, VREPRINT, c))) {
+      // The terminal would take these itself and pass nothing on.
     } else {
       eco.acrescenta(c);
     }

@@ -29,7 +29,12 @@ namespace console {
 void inicia() {}
 
 std::size_t leEntrada(char* destino, std::size_t capacidade) {
-  return entrega(roteiro.linhas, destino, capacidade);
+  const std::size_t antes = roteiro.linhas.size();
+  const std::size_t n = entrega(roteiro.linhas, destino, capacidade);
+  if (roteiro.linhas.size() < antes && roteiro.linhasAdiantadas > 0) {
+    --roteiro.linhasAdiantadas;
+  }
+  return n;
 }
 
 void escreveSaida(const char* texto, std::size_t tamanho) {
@@ -60,10 +65,16 @@ void desligaModoTecla() { roteiro.modoTecla = false; }
 
 long leTeclado(char* destino, std::size_t capacidade, int esperaMs) {
   if (!roteiro.modoTecla) return kTecladoSumiu;
+  // As a terminal does, key mode hands over whatever was typed ahead and
+  // not yet read as plain bytes.
+  if (roteiro.entradaEhTeclado && roteiro.linhasAdiantadas > 0) {
+    --roteiro.linhasAdiantadas;
+    return static_cast<long>(entrega(roteiro.linhas, destino, capacidade));
+  }
   if (roteiro.rajadas.empty()) return esperaMs < 0 ? kTecladoSumiu : 0;
   ConsoleRoteirizado::Rajada& proxima = roteiro.rajadas.front();
   if (esperaMs >= 0 && !proxima.logoApos) return 0;
-  if (esperaMs < 0) roteiro.esperas.push_back(roteiro.tela);
+  if (esperaMs < 0) ++roteiro.esperas;
   const std::size_t n = std::min(capacidade, proxima.bytes.size());
   std::memcpy(destino, proxima.bytes.data(), n);
   proxima.bytes.erase(0, n);

@@ -25,8 +25,8 @@ struct ConsoleRoteirizado {
   bool modoTecla = false;
   // The screen; text shown by mostraDigitado is written between < and >.
   std::string tela;
-  // The screen at each wait for a key.
-  std::vector<std::string> esperas;
+  // How many times a key was waited for.
+  int esperas = 0;
 };
 
 extern ConsoleRoteirizado roteiro;

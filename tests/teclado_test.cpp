@@ -43,7 +43,7 @@ TEST_F(TecladoDoConsoleTest, ColagemDeLinhasNaPerguntaDaSeusCiclos) {
                               "<2 X I\n>" + primeiro + segundo +
                               resultado("IX") + pergunta + fim + pausa + "\n");
   // The pasted n answered the last question from the queue.
-  EXPECT_EQ(roteiro.esperas.size(), 3u);
+  EXPECT_EQ(roteiro.esperas, 3);
 }
 
 TEST_F(TecladoDoConsoleTest, LinhaParcialGuardadaSeJuntaAoQueSeDigitaDepois) {
@@ -57,7 +57,7 @@ TEST_F(TecladoDoConsoleTest, LinhaParcialGuardadaSeJuntaAoQueSeDigitaDepois) {
 
 TEST_F(TecladoDoConsoleTest, LinhasAdiantadasVaoTodasParaAEntrada) {
   roteiro.linhas = {"1 I I\n", "2 X I\n", "3 V V\n"};
-  roteiro.linhasAdiantadas = 2;
+  roteiro.linhasAdiantadas = 3;
   roteiro.rajadas = {{"s"}, {"s"}, {"n"}, {"x"}};
   EXPECT_EQ(executa(), 0);
   EXPECT_EQ(roteiro.tela, banner + ciclo(resultado("II")) + novoCiclo +
@@ -65,9 +65,25 @@ TEST_F(TecladoDoConsoleTest, LinhasAdiantadasVaoTodasParaAEntrada) {
                               ciclo(resultado("XXV")) + fim + pausa + "\n");
 }
 
+// Far more than a terminal's own buffer holds: none of it is dropped.
+TEST_F(TecladoDoConsoleTest, ColagemGrandeNaoPerdeNenhumaLinha) {
+  constexpr int kLinhas = 5000;
+  for (int i = 0; i < kLinhas; ++i) roteiro.linhas.push_back("1 I I\n");
+  roteiro.linhasAdiantadas = kLinhas;
+  for (int i = 1; i < kLinhas; ++i) roteiro.rajadas.push_back({"s"});
+  roteiro.rajadas.push_back({"n"});
+  roteiro.rajadas.push_back({"x"});
+  EXPECT_EQ(executa(), 0);
+  std::string esperado = banner + ciclo(resultado("II"));
+  for (int i = 1; i < kLinhas; ++i) {
+    esperado += novoCiclo + ciclo(resultado("II"));
+  }
+  EXPECT_EQ(roteiro.tela, esperado + fim + pausa + "\n");
+}
+
 TEST_F(TecladoDoConsoleTest, FimDaEntradaDigitadoAdiantadoVemDepoisDasLinhas) {
   roteiro.linhas = {"1 I I\n", "2 X I\n", ""};
-  roteiro.linhasAdiantadas = 2;
+  roteiro.linhasAdiantadas = 3;
   roteiro.rajadas = {{"s"}, {"s"}};
   EXPECT_EQ(executa(), 0);
   EXPECT_EQ(roteiro.tela, banner + ciclo(resultado("II")) + novoCiclo +
