@@ -1,9 +1,12 @@
 // romanos: a console calculator for Roman numerals.
 #include "dialogo.h"
+#include "linha_de_comando.h"
 #include "platform/console.h"
 #include "teclado.h"
 
-int main() {
+int main(int argc, char* argv[]) {
+  const int status = respondeArgumentos(argc, argv);
+  if (status >= 0) return status;
   console::inicia();
   Saida saida(console::escreveSaida);
   if (console::temTeclado()) {

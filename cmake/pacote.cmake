@@ -1,0 +1,60 @@
+# Install rules and the Debian package. The Windows zips and the source
+# archive are made by tools/release, which calls this for the .deb.
+include(GNUInstallDirs)
+
+option(ROMANOS_DEB "Lay out the install as the Debian package wants it" OFF)
+
+install(TARGETS romanos RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+if(NOT ROMANOS_DEB)
+  install(FILES romanos.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  return()
+endif()
+
+# Debian wants the manual page and the changelog compressed, without a name
+# or a time in the gzip header so that the package is reproducible.
+find_program(ROMANOS_GZIP gzip REQUIRED)
+set(ROMANOS_DEB_DIR ${CMAKE_BINARY_DIR}/deb)
+add_custom_command(
+  OUTPUT ${ROMANOS_DEB_DIR}/romanos.1.gz ${ROMANOS_DEB_DIR}/changelog.gz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ROMANOS_DEB_DIR}
+  COMMAND ${ROMANOS_GZIP} -9n -c ${CMAKE_CURRENT_SOURCE_DIR}/romanos.1
+          > ${ROMANOS_DEB_DIR}/romanos.1.gz
+  COMMAND ${ROMANOS_GZIP} -9n -c ${CMAKE_CURRENT_SOURCE_DIR}/packaging/changelog
+          > ${ROMANOS_DEB_DIR}/changelog.gz
+  DEPENDS romanos.1 packaging/changelog
+  VERBATIM)
+add_custom_target(romanos_deb_docs ALL
+  DEPENDS ${ROMANOS_DEB_DIR}/romanos.1.gz ${ROMANOS_DEB_DIR}/changelog.gz)
+install(FILES ${ROMANOS_DEB_DIR}/romanos.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES packaging/copyright ${ROMANOS_DEB_DIR}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME romanos)
+set(CPACK_PACKAGE_VENDOR "The romanos authors")
+set(CPACK_PACKAGE_CONTACT "The romanos authors <romanos@users.noreply.invalid>")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+# Then what Debian's own packaging strips as well.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/pacote_deb_limpa.cmake)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "console calculator for Roman numerals")
+# CPack puts the summary in front and indents each line by one blank.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "romanos picks one of the four basic operations from a menu in Portuguese,
+reads two Roman numerals and writes the result as a Roman numeral, then
+asks whether to go on. Numerals are read leniently; results outside 1 to
+3999, zero and division by zero are reported in words.
+.
+It runs in a terminal, takes its answers from a file or a pipe as well,
+and restores the terminal however it ends.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+include(CPack)

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# cmake --install into a temporary prefix, and again under DESTDIR: every
+# file lands where it should, and the installed program runs a session and
+# its manual page renders.
+set -u
+build=$1
+fonte=$2
+raiz=$(mktemp -d "${TMPDIR:-/tmp}/romanos-instalacao.XXXXXX")
+trap 'rm -rf "$raiz"' EXIT
+falhas=0
+falha() { echo "FAIL: $*"; falhas=1; }
+
+confere_arvore() {  # folder the prefix landed in
+  local p=$1 f
+  for f in bin/romanos share/man/man1/romanos.1 share/doc/romanos/README.md \
+    share/doc/romanos/LICENSE; do
+    [[ -f $p/$f ]] || falha "$f missing under $p"
+  done
+  [[ -x $p/bin/romanos ]] || falha "$p/bin/romanos is not executable"
+  cmp -s "$fonte/LICENSE" "$p/share/doc/romanos/LICENSE" || falha "LICENSE differs"
+  cmp -s "$fonte/romanos.1" "$p/share/man/man1/romanos.1" || falha "manual page differs"
+}
+
+cmake --install "$build" --prefix "$raiz/prefixo" >/dev/null || falha "cmake --install --prefix"
+confere_arvore "$raiz/prefixo"
+
+ja_havia=$([[ -e /opt/romanos ]] && echo sim)
+DESTDIR=$raiz/destdir cmake --install "$build" --prefix /opt/romanos >/dev/null ||
+  falha "cmake --install with DESTDIR"
+confere_arvore "$raiz/destdir/opt/romanos"
+[[ -n $ja_havia || ! -e /opt/romanos ]] || falha "DESTDIR ignored: /opt/romanos was written"
+# Nothing outside the two folders: each holds exactly the four files.
+for p in "$raiz/prefixo" "$raiz/destdir/opt/romanos"; do
+  n=$(find "$p" -type f | wc -l)
+  [[ $n -eq 4 ]] || falha "$p holds $n files, not 4: $(find "$p" -type f)"
+done
+
+# One session through the installed program, from a pipe.
+banner='------ Operacoes Basicas com Numeros Romanos ------\n'
+menu='\nDigite a operacao que deseja executar\n1 - Adicao\n2 - Subtracao\n3 - Multiplicacao\n4 - Divisao\nOpcao: '
+pedidos='Digite o primeiro numero romano (em maiusculo): Digite o segundo numero romano (em maiusculo): '
+fim='Deseja continuar: s ou n (S ou N)?: \n Fim \n'
+esperado=$(printf -- "$banner$menu$pedidos\\n O resultado e:  XX\\n$fim"; echo .0)
+obtido=$(printf '1\nXIV\nVI\nn\n' | "$raiz/prefixo/bin/romanos"; echo ".$?")
+[[ $obtido == "$esperado" ]] || falha "installed program's session: $(printf %q "$obtido")"
+versao=$("$raiz/prefixo/bin/romanos" --version)
+[[ $versao == "romanos $3" ]] || falha "installed program's --version: $versao"
+
+# The manual page renders, with nothing on standard error.
+if command -v man >/dev/null; then
+  erros=$(MANWIDTH=80 man -l "$raiz/prefixo/share/man/man1/romanos.1" 2>&1 >"$raiz/man.txt")
+  [[ -z $erros ]] || falha "man -l: $erros"
+  grep -q '^EXIT STATUS' "$raiz/man.txt" || falha "man -l rendered no EXIT STATUS section"
+fi
+
+[[ $falhas -eq 0 ]] && echo "installed tree: prefix and DESTDIR, session and manual page pass"
+exit $falhas
