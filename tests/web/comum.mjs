@@ -1,0 +1,73 @@
+// What the page's tests share: where the build is, the transcript table of
+// the native tests, and a run of the built program in node.
+import {execFileSync} from 'node:child_process';
+import {createRequire} from 'node:module';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+
+const require = createRequire(import.meta.url);
+const raiz =
+    path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+
+export const pastaDoBuild =
+    path.resolve(process.env.ROMANOS_BUILD_WEB || path.join(raiz, 'build-web'));
+export const pastaDoSite = path.join(pastaDoBuild, 'site');
+
+// The table comes from tests/sessoes.h itself, through a program built with
+// the site; texts are strings of bytes (one character a byte).
+export function sessoes() {
+  const json = execFileSync(
+      process.execPath, [path.join(pastaDoBuild, 'web', 'sessoes_json.js')],
+      {encoding: 'latin1'});
+  return JSON.parse(json).map((s) => ({
+                                nome: s.nome,
+                                entrada: Buffer.from(s.entrada, 'latin1'),
+                                saida: Buffer.from(s.saida, 'latin1'),
+                              }));
+}
+
+export const ConsoleRomanos = require(path.join(pastaDoSite, 'console.js'));
+
+// Starts one session of the built program as the page does. With entrada
+// (bytes) it is standard input from a pipe; without, there is a keyboard
+// that digita() types at. fim resolves when the program ends.
+export function iniciaPrograma({entrada = null} = {}) {
+  const criaRomanos = require(path.join(pastaDoSite, 'romanos.js'));
+  let tela = '';
+  const decodificador = new TextDecoder();
+  let interrompido;
+  const foiInterrompido = new Promise((resolve) => {
+    interrompido = resolve;
+  });
+  const meuConsole = new ConsoleRomanos({
+    desenha: (texto) => {
+      tela += typeof texto === 'string' ?
+          texto :
+          decodificador.decode(texto, {stream: true});
+    },
+    aoInterromper: () => interrompido('interrompido'),
+    entrada,
+  });
+  const terminou = criaRomanos({romanosConsole: meuConsole})
+                       .then(
+                           (programa) => programa.ccall(
+                               'main', 'number', ['number', 'number'], [1, 0],
+                               {async: true}))
+                       .then((status) => ({status}));
+  return {
+    console: meuConsole,
+    fim: Promise.race([terminou, foiInterrompido]),
+    // What the screen got, the echo included, as text.
+    tela: () => tela,
+    saida: () => Buffer.from(meuConsole.saida),
+  };
+}
+
+// Resolves once cond() holds, checking every few milliseconds.
+export async function ate(cond, ms = 5000) {
+  const limite = Date.now() + ms;
+  while (!cond()) {
+    if (Date.now() > limite) throw new Error('timed out waiting');
+    await new Promise((r) => setTimeout(r, 5));
+  }
+}

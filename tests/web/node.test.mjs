@@ -1,0 +1,122 @@
+// The page's build of the calculator run in node, with the page's own
+// terminal code but no browser: fast checks of the transcripts and of the
+// line discipline and key mode behind the page's keyboard.
+import assert from 'node:assert/strict';
+import {describe, test} from 'node:test';
+
+import {ate, iniciaPrograma, sessoes} from './comum.mjs';
+
+const kOpcao = 'Opcao: ';
+const kPergunta = 'Deseja continuar: s ou n (S ou N)?: ';
+const kPausa = 'Pressione qualquer tecla para continuar. . . ';
+
+describe('every transcript over a pipe', () => {
+  for (const sessao of sessoes()) {
+    test(sessao.nome, async () => {
+      const programa = iniciaPrograma({entrada: sessao.entrada});
+      assert.deepEqual(await programa.fim, {status: 0});
+      assert.equal(
+          programa.saida().toString('latin1'), sessao.saida.toString('latin1'));
+    });
+  }
+});
+
+// Types texto once the program's output ends with espera, which must be new
+// since the last call.
+function teclado() {
+  const programa = iniciaPrograma();
+  let visto = 0;
+  programa.quando = async (espera, texto) => {
+    await ate(() => {
+      const saida = programa.saida().toString('latin1');
+      return saida.length > visto && saida.endsWith(espera);
+    });
+    visto = programa.saida().length;
+    programa.console.digita(texto);
+  };
+  programa.texto = () => programa.saida().toString('latin1');
+  return programa;
+}
+
+describe('at the keyboard', () => {
+  test('the prompt echoes, the question does not', async () => {
+    const p = teclado();
+    await p.quando(kOpcao, '1 X V\r');
+    await p.quando(kPergunta, 's');
+    await p.quando(kOpcao, '\x04');
+    await p.fim;
+    assert.match(p.tela(), /Opcao: 1 X V\r\nDigite o primeiro/);
+    assert.ok(
+        p.tela().includes(kPergunta + '\r\n\r\n\r\n\r\nDigite a operacao'),
+        p.tela());
+  });
+
+  test('a line typed ahead never answers the question', async () => {
+    const p = teclado();
+    await p.quando(kOpcao, '1 I I\r2 X I\r');
+    await p.quando(kPergunta, 's');
+    await p.quando(kPergunta, 'n');
+    await p.quando(kPausa, 'x');
+    assert.deepEqual(await p.fim, {status: 0});
+    assert.ok(p.texto().includes('O resultado e:  II\n'));
+    assert.ok(p.texto().includes('O resultado e:  IX\n'));
+    assert.ok(!p.texto().includes('Opcao Invalida'), p.texto());
+  });
+
+  test('keys typed with the answer go to the next prompt, edited', async () => {
+    const p = teclado();
+    await p.quando(kOpcao, '1 I I\r');
+    // One burst at the question: s answers it, the rest is the next line.
+    await p.quando(kPergunta, 's1 XX\x7f V\r');
+    await p.quando(kPergunta, 'n');
+    await p.quando(kPausa, 'x');
+    await p.fim;
+    assert.ok(p.texto().includes('O resultado e:  XV\n'), p.texto());
+    assert.ok(p.tela().includes('1 XX\b \b V\r\n'), p.tela());
+  });
+
+  test('backspace erases a whole UTF-8 character', async () => {
+    const p = teclado();
+    // Fourteen letters once the a with tilde (two bytes) is erased; one of
+    // its bytes left behind would make fifteen and a refusal.
+    await p.quando(kOpcao, '1 MMMDCCCLXXXVI\u00e3\x7fI I\r');
+    await p.quando(kPergunta, 'n');
+    await p.quando(kPausa, 'x');
+    await p.fim;
+    assert.ok(
+        p.texto().includes('O resultado e:  MMMDCCCLXXXVIII\n'), p.texto());
+    assert.ok(p.tela().includes('MMMDCCCLXXXVI\u00e3\b \bI I'), p.tela());
+  });
+
+  test('an arrow at the question is one key', async () => {
+    const p = teclado();
+    await p.quando(kOpcao, '1 I I\r');
+    await p.quando(kPergunta, '\x1b[A');
+    await p.quando(kPergunta, 'n');
+    await p.quando(kPausa, 'x');
+    await p.fim;
+    assert.equal(p.texto().split('Opcao Invalida\n').length, 2, p.texto());
+    assert.ok(
+        p.texto().endsWith(kPergunta + '\n Fim \n' + kPausa + '\n'), p.texto());
+  });
+
+  test('Ctrl-D on an empty line ends the input', async () => {
+    const p = teclado();
+    await p.quando(kOpcao, '1 X\r');
+    await p.quando('(em maiusculo): ', '\x04');
+    assert.deepEqual(await p.fim, {status: 0});
+    assert.ok(
+        p.texto().endsWith(
+            'Digite o segundo numero romano (em maiusculo): \n Fim \n'),
+        p.texto());
+  });
+
+  test('Ctrl-C ends the program at once', async () => {
+    const p = teclado();
+    await p.quando(kOpcao, '1 X V\r');
+    await p.quando(kPergunta, '\x03');
+    assert.equal(await p.fim, 'interrompido');
+    assert.ok(p.tela().endsWith(kPergunta + '^C\r\n'), p.tela());
+    assert.ok(!p.texto().includes('Fim'), p.texto());
+  });
+});

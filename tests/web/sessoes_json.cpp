@@ -1,0 +1,43 @@
+// Writes the transcript table as JSON, each text a string whose characters
+// are its bytes (0 to 255), so that the page's tests run the same cases as
+// the native ones.
+#include <cstdio>
+#include <string>
+
+#include "sessoes.h"
+
+namespace {
+
+void escreveTexto(const std::string& texto) {
+  std::putchar('"');
+  for (const char c : texto) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == '"' || byte == '\\') {
+      std::printf("\\%c", byte);
+    } else if (byte < 0x20 || byte >= 0x7F) {
+      std::printf("\\u%04x", byte);
+    } else {
+      std::putchar(byte);
+    }
+  }
+  std::putchar('"');
+}
+
+}  // namespace
+
+int main() {
+  const char* separador = "";
+  std::printf("[");
+  for (const Sessao& sessao : sessoes()) {
+    std::printf("%s\n{\"nome\": ", separador);
+    escreveTexto(sessao.nome);
+    std::printf(", \"entrada\": ");
+    escreveTexto(sessao.entrada);
+    std::printf(", \"saida\": ");
+    escreveTexto(sessao.saida);
+    std::printf("}");
+    separador = ",";
+  }
+  std::printf("\n]\n");
+  return 0;
+}
