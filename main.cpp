@@ -9,15 +9,7 @@ int main(int argc, char* argv[]) {
   if (status >= 0) return status;
   console::inicia();
   Saida saida(console::escreveSaida);
-  if (console::temTeclado()) {
-    TecladoDoConsole teclado(saida);
-    Entrada entrada(
-        [&teclado](char* destino, std::size_t capacidade) {
-          return teclado.leEntrada(destino, capacidade);
-        },
-        &saida);
-    return executaDialogo(entrada, saida, teclado);
-  }
+  if (console::temTeclado()) return executaDialogoNoConsole(saida);
   Entrada entrada(console::leEntrada, &saida);
   TecladoDaEntrada teclado(entrada);
   return executaDialogo(entrada, saida, teclado);

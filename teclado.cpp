@@ -166,3 +166,13 @@ int TecladoDoConsole::leTecla() {
   tiraDaFila(inicio, n);
   return tecla;
 }
+
+int executaDialogoNoConsole(Saida& saida) {
+  TecladoDoConsole teclado(saida);
+  Entrada entrada(
+      [&teclado](char* destino, std::size_t capacidade) {
+        return teclado.leEntrada(destino, capacidade);
+      },
+      &saida);
+  return executaDialogo(entrada, saida, teclado);
+}

@@ -38,4 +38,7 @@ class TecladoDoConsole final : public Teclado {
   bool fimNaFila_ = false;
 };
 
+// Runs the dialogue on the console's keyboard and its input stream.
+int executaDialogoNoConsole(Saida& saida);
+
 #endif

@@ -21,13 +21,7 @@ class TecladoDoConsoleTest : public testing::Test {
   // The dialogue as main runs it when there is a keyboard.
   int executa() {
     Saida saida(console::escreveSaida);
-    TecladoDoConsole teclado(saida);
-    Entrada entrada(
-        [&teclado](char* destino, std::size_t capacidade) {
-          return teclado.leEntrada(destino, capacidade);
-        },
-        &saida);
-    return executaDialogo(entrada, saida, teclado);
+    return executaDialogoNoConsole(saida);
   }
 };
 
