@@ -1,21 +1,33 @@
-// The console on Windows: the keyboard is the console's own input.
-#include <conio.h>
+// The console on Windows: the keyboard is the console's own input buffer,
+// read as key events, so that what waits there can be told apart (a whole
+// line typed ahead, or keys) and an arrow is one key.
 #include <io.h>
 #include <windows.h>
 
 #include <csignal>
+#include <cstring>
+#include <vector>
 
 #include "platform/console.h"
 
 namespace {
 
-bool gTemTeclado = false;
+HANDLE gTeclado = INVALID_HANDLE_VALUE;
+bool gEntradaEhTeclado = false;
+// Where the dialogue's output goes when standard output is the console.
 HANDLE gDisplay = INVALID_HANDLE_VALUE;
+// Where the console itself echoes what is typed: its screen, even when
+// standard output goes to a file.
+HANDLE gEco = INVALID_HANDLE_VALUE;
+// A character outside the Basic Multilingual Plane comes as two key events.
+wchar_t gSubstitutoAlto = 0;
+
+constexpr std::size_t kMaiorTecla = 16;
 
 // A console shows wide characters whatever its code page, so the Latin-1
 // texts go out as UTF-16 there and no code page is changed behind the
 // user's back.
-void escreveNoConsole(const char* texto, std::size_t tamanho) {
+void escreveNoConsole(HANDLE console, const char* texto, std::size_t tamanho) {
   wchar_t largo[2048];
   while (tamanho > 0) {
     DWORD usado = 0;
@@ -23,9 +35,237 @@ void escreveNoConsole(const char* texto, std::size_t tamanho) {
       largo[usado++] = static_cast<unsigned char>(*texto);
     }
     DWORD escritos = 0;
-    if (!WriteConsoleW(gDisplay, largo, usado, &escritos, nullptr)) return;
+    if (!WriteConsoleW(console, largo, usado, &escritos, nullptr)) return;
   }
 }
+
+bool ehTeclaDeBaixo(const INPUT_RECORD& evento) {
+  return evento.EventType == KEY_EVENT && evento.Event.KeyEvent.bKeyDown;
+}
+
+bool ehEnter(const INPUT_RECORD& evento) {
+  return ehTeclaDeBaixo(evento) &&
+         evento.Event.KeyEvent.uChar.UnicodeChar == L'\r';
+}
+
+// The modifier as xterm numbers it in the sequence of a key with no text:
+// 1 plus Shift 1, Alt 2, Ctrl 4.
+int modificador(DWORD estado) {
+  int m = 1;
+  if (estado & SHIFT_PRESSED) m += 1;
+  if (estado & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) m += 2;
+  if (estado & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) m += 4;
+  return m;
+}
+
+std::size_t numero(char* destino, int valor) {
+  std::size_t n = 0;
+  if (valor >= 10) destino[n++] = static_cast<char>('0' + valor / 10);
+  destino[n++] = static_cast<char>('0' + valor % 10);
+  return n;
+}
+
+// What a Linux terminal sends for a key that has no text, as xterm does;
+// 0 for keys it sends nothing for, modifiers on their own among them.
+std::size_t sequenciaDaTecla(WORD codigo, DWORD estado, char* destino) {
+  char final = 0;  // ESC [ 1 ; m final, or ESC O final unmodified
+  int til = 0;     // ESC [ til ; m ~
+  bool ss3 = false;
+  switch (codigo) {
+    case VK_UP:
+      final = 'A';
+      break;
+    case VK_DOWN:
+      final = 'B';
+      break;
+    case VK_RIGHT:
+      final = 'C';
+      break;
+    case VK_LEFT:
+      final = 'D';
+      break;
+    case VK_HOME:
+      final = 'H';
+      break;
+    case VK_END:
+      final = 'F';
+      break;
+    case VK_F1:
+      final = 'P';
+      ss3 = true;
+      break;
+    case VK_F2:
+      final = 'Q';
+      ss3 = true;
+      break;
+    case VK_F3:
+      final = 'R';
+      ss3 = true;
+      break;
+    case VK_F4:
+      final = 'S';
+      ss3 = true;
+      break;
+    case VK_INSERT:
+      til = 2;
+      break;
+    case VK_DELETE:
+      til = 3;
+      break;
+    case VK_PRIOR:
+      til = 5;
+      break;
+    case VK_NEXT:
+      til = 6;
+      break;
+    case VK_F5:
+      til = 15;
+      break;
+    case VK_F6:
+      til = 17;
+      break;
+    case VK_F7:
+      til = 18;
+      break;
+    case VK_F8:
+      til = 19;
+      break;
+    case VK_F9:
+      til = 20;
+      break;
+    case VK_F10:
+      til = 21;
+      break;
+    case VK_F11:
+      til = 23;
+      break;
+    case VK_F12:
+      til = 24;
+      break;
+    default:
+      return 0;
+  }
+  const int m = modificador(estado);
+  std::size_t n = 0;
+  destino[n++] = '\x1b';
+  if (final != 0 && ss3 && m == 1) {
+    destino[n++] = 'O';
+  } else {
+    destino[n++] = '[';
+    if (til != 0) {
+      n += numero(destino + n, til);
+    } else if (m != 1) {
+      destino[n++] = '1';
+    }
+    if (m != 1) {
+      destino[n++] = ';';
+      n += numero(destino + n, m);
+    }
+  }
+  destino[n++] = final != 0 ? final : '~';
+  return n;
+}
+
+// The bytes one key-down event types, each repetition once: its character
+// in the console's input code page, Enter as a line end, Alt with a
+// character as ESC and the character.
+std::size_t bytesDaTecla(const KEY_EVENT_RECORD& tecla, char* destino) {
+  char uma[kMaiorTecla];
+  std::size_t n = 0;
+  const wchar_t c = tecla.uChar.UnicodeChar;
+  if (c == 0) {
+    n = sequenciaDaTecla(tecla.wVirtualKeyCode, tecla.dwControlKeyState, uma);
+  } else if (c >= 0xD800 && c <= 0xDBFF) {
+    gSubstitutoAlto = c;
+    return 0;
+  } else {
+    const DWORD estado = tecla.dwControlKeyState;
+    const bool alt = (estado & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0;
+    const bool ctrl = (estado & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0;
+    // Ctrl with Alt is AltGr, which types the character itself.
+    if (alt && !ctrl) uma[n++] = '\x1b';
+    if (c == L'\r') {
+      uma[n++] = '\n';
+    } else {
+      wchar_t par[2] = {c, 0};
+      int largos = 1;
+      if (c >= 0xDC00 && c <= 0xDFFF && gSubstitutoAlto != 0) {
+        par[0] = gSubstitutoAlto;
+        par[1] = c;
+        largos = 2;
+      }
+      const int feitos = WideCharToMultiByte(
+          GetConsoleCP(), 0, par, largos, uma + n,
+          static_cast<int>(sizeof uma - n), nullptr, nullptr);
+      if (feitos <= 0) return 0;
+      n += static_cast<std::size_t>(feitos);
+    }
+    gSubstitutoAlto = 0;
+  }
+  std::size_t total = 0;
+  for (WORD vez = 0; vez < (tecla.wRepeatCount > 0 ? tecla.wRepeatCount : 1);
+       ++vez) {
+    std::memcpy(destino + total, uma, n);
+    total += n;
+  }
+  return total;
+}
+
+// The events waiting in the console's input buffer, without taking them.
+bool espiaEventos(std::vector<INPUT_RECORD>& eventos) {
+  DWORD quantos = 0;
+  if (!GetNumberOfConsoleInputEvents(gTeclado, &quantos)) return false;
+  eventos.resize(quantos);
+  if (quantos == 0) return true;
+  DWORD vistos = 0;
+  if (!PeekConsoleInputW(gTeclado, eventos.data(), quantos, &vistos)) {
+    return false;
+  }
+  eventos.resize(vistos);
+  return true;
+}
+
+// Takes the first quantos events, already seen by espiaEventos.
+bool tiraEventos(std::size_t quantos) {
+  INPUT_RECORD lixo[64];
+  while (quantos > 0) {
+    const DWORD pedido = quantos > 64 ? 64 : static_cast<DWORD>(quantos);
+    DWORD lidos = 0;
+    if (!ReadConsoleInputW(gTeclado, lixo, pedido, &lidos) || lidos == 0) {
+      return false;
+    }
+    quantos -= lidos;
+  }
+  return true;
+}
+
+// Turns the waiting events into bytes, up to the first Enter when ateEnter,
+// as many whole keys as fit; *tirados says how many events were used.
+std::size_t converte(const std::vector<INPUT_RECORD>& eventos, bool ateEnter,
+                     char* destino, std::size_t capacidade,
+                     std::size_t& tirados) {
+  std::size_t n = 0;
+  tirados = 0;
+  char tecla[kMaiorTecla * 64];
+  for (const INPUT_RECORD& evento : eventos) {
+    std::size_t bytes = 0;
+    if (ehTeclaDeBaixo(evento)) {
+      KEY_EVENT_RECORD k = evento.Event.KeyEvent;
+      // A repetition that would not fit in the buffer is left at that.
+      if (k.wRepeatCount > 64) k.wRepeatCount = 64;
+      bytes = bytesDaTecla(k, tecla);
+      if (n + bytes > capacidade) break;
+    }
+    std::memcpy(destino + n, tecla, bytes);
+    n += bytes;
+    ++tirados;
+    if (ateEnter && ehEnter(evento)) break;
+  }
+  return n;
+}
+
+// The line input's end-of-input key: Ctrl-Z, then Enter.
+constexpr char kCtrlZ = '\x1a';
 
 }  // namespace
 
@@ -34,17 +274,26 @@ namespace console {
 void inicia() {
   // With standard input redirected the keyboard is still there, through
   // CONIN$, as long as a console is attached.
-  HANDLE teclado = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, 0, nullptr);
+  gTeclado = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
   DWORD modo = 0;
-  if (teclado != INVALID_HANDLE_VALUE) {
-    gTemTeclado = GetConsoleMode(teclado, &modo) != 0;
-    CloseHandle(teclado);
+  if (gTeclado != INVALID_HANDLE_VALUE && !GetConsoleMode(gTeclado, &modo)) {
+    CloseHandle(gTeclado);
+    gTeclado = INVALID_HANDLE_VALUE;
   }
+  HANDLE entrada = GetStdHandle(STD_INPUT_HANDLE);
+  gEntradaEhTeclado = gTeclado != INVALID_HANDLE_VALUE &&
+                      entrada != INVALID_HANDLE_VALUE &&
+                      GetConsoleMode(entrada, &modo);
   HANDLE saida = GetStdHandle(STD_OUTPUT_HANDLE);
   if (saida != INVALID_HANDLE_VALUE && GetConsoleMode(saida, &modo)) {
     gDisplay = saida;
+    gEco = saida;
+  } else if (gTeclado != INVALID_HANDLE_VALUE) {
+    gEco = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       OPEN_EXISTING, 0, nullptr);
   }
 }
 
@@ -57,7 +306,7 @@ std::size_t leEntrada(char* destino, std::size_t capacidade) {
 
 void escreveSaida(const char* texto, std::size_t tamanho) {
   if (gDisplay != INVALID_HANDLE_VALUE) {
-    escreveNoConsole(texto, tamanho);
+    escreveNoConsole(gDisplay, texto, tamanho);
     return;
   }
   // Text mode: each line end goes out as CR LF, as Windows programs write.
@@ -71,17 +320,127 @@ void escreveSaida(const char* texto, std::size_t tamanho) {
   }
 }
 
-bool temTeclado() { return gTemTeclado; }
+bool temTeclado() { return gTeclado != INVALID_HANDLE_VALUE; }
 
-bool haLinhaDigitada() { return false; }
+bool entradaEhTeclado() { return gEntradaEhTeclado; }
 
-int leTecla() {
-  const int tecla = _getch();
-  // Arrows and function keys come as 0 or 0xE0 and then their code.
-  if (tecla == 0 || tecla == 0xE0) _getch();
-  // _getch takes Ctrl-C as a key; at a console it still means stop.
-  if (tecla == 3) std::raise(SIGINT);
-  return tecla;
+bool haLinhaDigitada() {
+  std::vector<INPUT_RECORD> eventos;
+  if (!espiaEventos(eventos)) return false;
+  for (const INPUT_RECORD& evento : eventos) {
+    if (ehEnter(evento)) return true;
+  }
+  return false;
+}
+
+std::size_t tomaLinhaDigitada(char* destino, std::size_t capacidade,
+                              bool& jaMostrada) {
+  // The console shows typed text only as a read takes it.
+  jaMostrada = false;
+  std::vector<INPUT_RECORD> eventos;
+  if (!espiaEventos(eventos)) return 0;
+  std::size_t tirados = 0;
+  std::size_t n = converte(eventos, true, destino, capacidade, tirados);
+  if (!tiraEventos(tirados)) return 0;
+  // As the line input reads it: Ctrl-Z first is the end of input, and
+  // anywhere else ends the line there.
+  const void* ctrlZ = std::memchr(destino, kCtrlZ, n);
+  if (ctrlZ != nullptr) {
+    n = static_cast<std::size_t>(static_cast<const char*>(ctrlZ) - destino);
+    if (n == 0) return 0;
+    destino[n++] = '\n';
+  }
+  return n;
+}
+
+// ReadConsoleInputW takes raw key events, unechoed, as they come, whatever
+// the console's mode, so the mode is left alone: with its processed input
+// on, Ctrl-C still stops the program as at any console prompt, and nothing
+// needs restoring however the program ends.
+void ligaModoTecla() {}
+void desligaModoTecla() {}
+
+long leTeclado(char* destino, std::size_t capacidade, int esperaMs) {
+  const ULONGLONG limite =
+      GetTickCount64() + static_cast<ULONGLONG>(esperaMs < 0 ? 0 : esperaMs);
+  std::vector<INPUT_RECORD> eventos;
+  for (;;) {
+    DWORD espera = INFINITE;
+    if (esperaMs >= 0) {
+      const ULONGLONG agora = GetTickCount64();
+      espera = agora >= limite ? 0 : static_cast<DWORD>(limite - agora);
+    }
+    const DWORD sinal = WaitForSingleObject(gTeclado, espera);
+    if (sinal == WAIT_TIMEOUT) return 0;
+    if (sinal != WAIT_OBJECT_0) return kTecladoSumiu;
+    if (!espiaEventos(eventos)) return kTecladoSumiu;
+    std::size_t tirados = 0;
+    const std::size_t n =
+        converte(eventos, false, destino, capacidade, tirados);
+    if (!tiraEventos(tirados)) return kTecladoSumiu;
+    // With processed input turned off by whoever started us, Ctrl-C comes
+    // as a key; at a console it still means stop.
+    if (std::memchr(destino, '\x03', n) != nullptr) std::raise(SIGINT);
+    // Key releases, mouse and focus events wake the wait but type nothing.
+    if (n > 0) return static_cast<long>(n);
+    if (esperaMs == 0) return 0;
+  }
+}
+
+bool tecladoUtf8() { return GetConsoleCP() == CP_UTF8; }
+
+std::size_t mostraDigitado(char* linha, std::size_t tamanho) {
+  const UINT pagina = GetConsoleCP();
+  // Where the character that ends at fim starts.
+  auto inicioDoUltimo = [&](std::size_t fim) {
+    if (pagina == CP_UTF8) {
+      std::size_t i = fim - 1;
+      while (i > 0 && (static_cast<unsigned char>(linha[i]) & 0xC0) == 0x80)
+        --i;
+      return i;
+    }
+    std::size_t i = 0, ultimo = 0;
+    while (i < fim) {
+      ultimo = i;
+      i += IsDBCSLeadByteEx(pagina, static_cast<BYTE>(linha[i])) ? 2 : 1;
+    }
+    return ultimo;
+  };
+
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < tamanho; ++i) {
+    const char c = linha[i];
+    if (c == '\b') {
+      if (n > 0) n = inicioDoUltimo(n);
+    } else if (c == '\x1b' && i + 1 < tamanho &&
+               (linha[i + 1] == '[' || linha[i + 1] == 'O')) {
+      // A key with no text, which the line input does not type.
+      i += 2;
+      if (linha[i - 1] == '[') {
+        while (i < tamanho && !(linha[i] >= 0x40 && linha[i] <= 0x7E)) ++i;
+      }
+    } else if (c == '\x1b') {
+      n = 0;
+    } else {
+      linha[n++] = c;
+    }
+  }
+
+  if (gEco != INVALID_HANDLE_VALUE && n > 0) {
+    std::vector<wchar_t> largo(n + 2);
+    int m = MultiByteToWideChar(pagina, 0, linha, static_cast<int>(n),
+                                largo.data(), static_cast<int>(n));
+    if (m > 0 && largo[static_cast<std::size_t>(m) - 1] == L'\n') {
+      largo[static_cast<std::size_t>(m) - 1] = L'\r';
+      largo[static_cast<std::size_t>(m++)] = L'\n';
+    }
+    DWORD escritos = 0;
+    if (m > 0) {
+      WriteConsoleW(gEco, largo.data(), static_cast<DWORD>(m), &escritos,
+                    nullptr);
+    }
+  }
+  return n;
 }
 
 }  // namespace console

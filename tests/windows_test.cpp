@@ -1,12 +1,19 @@
-// The 64-bit Windows build under wine. With no console, the same input must
-// give the same dialogue as the Linux build, but for CR LF line ends; on a
-// console (wine's, on a pseudo-terminal) the key is taken at once.
+// The Windows builds, 32 and 64 bits, under wine. With no console, the same
+// input must give the same dialogue as the Linux build, but for CR LF line
+// ends; on a console (wine's, on a pseudo-terminal) the key is taken at
+// once and typed text reaches the prompt it was typed for, as on Linux.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <memory>
+#include <regex>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "processo.h"
 #include "sessoes.h"
@@ -15,112 +22,224 @@
 namespace {
 
 const std::string kLinux = ROMANOS_EXE;
-const std::string kWindows = ROMANOS_WINDOWS_64;
+const std::string kPrefixo = ROMANOS_WINEPREFIX;
+// It starts 32-bit programs as well; /usr/bin/wine would go through the
+// emulated 32-bit loader even for the 64-bit one.
+const std::string kWine = "/usr/lib/wine/wine64";
+const std::string kServidor = "/usr/lib/wine/wineserver";
+// What wine64 hands a 32-bit program to (Debian's wine32), an i386 binary
+// that this kernel runs only through qemu's binfmt entry.
+const std::string kWine32 = "/usr/lib/wine/wine";
+const std::string kBinfmt32 = "/proc/sys/fs/binfmt_misc/qemu-i386";
 
-std::string achaWine() {
-  const std::string candidatos[] = {"/usr/lib/wine/wine64", "/usr/bin/wine64",
-                                    "/usr/bin/wine"};
-  for (const std::string& c : candidatos) {
-    if (access(c.c_str(), X_OK) == 0) return c;
+struct Executavel {
+  const char* nome;
+  std::string caminho;
+  bool de32Bits;
+};
+
+void PrintTo(const Executavel& exe, std::ostream* os) { *os << exe.nome; }
+
+const std::vector<Executavel>& executaveis() {
+  static const std::vector<Executavel> lista = {
+      {"win32", ROMANOS_WINDOWS_32, true},
+      {"win64", ROMANOS_WINDOWS_64, false}};
+  return lista;
+}
+
+// Errors only: wine's fixme lines would bury them. One locale for every
+// run, so that wine never sees it change and reconfigures the prefix.
+const std::vector<std::string> kAmbiente = {
+    "WINEPREFIX=" ROMANOS_WINEPREFIX, "WINEDEBUG=fixme-all", "LC_ALL=C.UTF-8",
+    "WINEDLLOVERRIDES=mscoree,mshtml=", "DISPLAY="};
+
+bool binfmt32Ligado() {
+  std::ifstream entrada(kBinfmt32);
+  std::string estado;
+  return std::getline(entrada, estado) && estado == "enabled";
+}
+
+// What this machine lacks to run exe, or "".
+std::string falta(const Executavel& exe) {
+  if (access(exe.caminho.c_str(), R_OK) != 0) {
+    return exe.caminho + " (not built: MinGW-w64 cross compilers missing?)";
+  }
+  if (access(kWine.c_str(), X_OK) != 0) return kWine + " (Debian: wine64)";
+  if (exe.de32Bits) {
+    if (access(kWine32.c_str(), X_OK) != 0) {
+      return kWine32 + " (Debian: wine32:i386)";
+    }
+    if (!binfmt32Ligado()) {
+      return "qemu's i386 binfmt entry " + kBinfmt32 +
+             " (Debian: qemu-user; register it as root with bash .ci/wine)";
+    }
   }
   return "";
 }
 
-const std::vector<std::string> kAmbiente = {
-    "WINEPREFIX=" ROMANOS_WINEPREFIX, "WINEDEBUG=-all",
-    "WINEDLLOVERRIDES=mscoree,mshtml=", "DISPLAY="};
-
-class SessaoNoWindows : public testing::Test {
- protected:
-  // One wineserver for all the runs: otherwise each run starts its own,
-  // which holds the output pipe open for seconds after the program ends.
-  static void SetUpTestSuite() {
-    const std::string wine = achaWine();
-    if (wine.empty()) return;
-    for (const std::string& var : kAmbiente)
-      putenv(const_cast<char*>(var.c_str()));
-    servidor_ = wine.substr(0, wine.rfind('/') + 1) + "wineserver";
-    if (access(servidor_.c_str(), X_OK) != 0) servidor_ = "wineserver";
-    const std::string inicia = servidor_ + " -p >/dev/null 2>&1";
-    if (std::system(inicia.c_str()) != 0) servidor_.clear();
-    // The first run also starts wine's own services, which would otherwise
-    // inherit a test's pipes and keep them open.
-    const std::string aquece =
-        wine + " " + kWindows + " </dev/null >/dev/null 2>&1";
-    if (std::system(aquece.c_str()) != 0) std::cerr << "wine warm-up failed\n";
-  }
-
-  static void TearDownTestSuite() {
-    if (servidor_.empty()) return;
-    const std::string para = servidor_ + " -k >/dev/null 2>&1";
-    if (std::system(para.c_str()) != 0) servidor_.clear();
-  }
-
-  static std::string servidor_;
-
+// One prefix per build folder, made and booted before the first session,
+// with one wineserver for all the runs: a session that races a prefix still
+// being set up, or a server of its own, fails or holds the output pipe open
+// for seconds after the program ends.
+class PrefixoDoWine : public testing::Environment {
+ public:
   void SetUp() override {
-    const std::string falta = access(kWindows.c_str(), R_OK) != 0 ? kWindows
-                              : wine_.empty()                     ? "wine"
-                                                                  : "";
-    if (falta.empty()) return;
-    if (std::getenv("ROMANOS_EXIGE_WINDOWS") != nullptr) {
-      FAIL() << "missing: " << falta;
+    if (access(kWine.c_str(), X_OK) != 0) return;
+    for (const std::string& var : kAmbiente) {
+      putenv(const_cast<char*>(var.c_str()));
     }
-    GTEST_SKIP() << "missing " << falta << ": Windows build not checked";
+    mkdir(kPrefixo.c_str(), 0755);
+    // A new prefix goes on setting itself up after wineboot returns (the
+    // 32-bit half under emulation, slowly): wineserver -w waits until every
+    // process of that has ended. The background services keep the streams
+    // of whoever started them, so they get none.
+    const std::string boot = kWine +
+                             " wineboot -i </dev/null >/dev/null 2>&1 && " +
+                             kServidor + " -w";
+    // A prefix already made is booted by its first program.
+    const bool novo = access((kPrefixo + "/system.reg").c_str(), F_OK) != 0;
+    if (novo && std::system(boot.c_str()) != 0) erro_ = "wineboot -i failed";
+    const std::string servidor = kServidor + " -p >/dev/null 2>&1";
+    if (erro_.empty() && std::system(servidor.c_str()) != 0) {
+      erro_ = "wineserver -p failed";
+    }
+    for (const Executavel& exe : executaveis()) {
+      if (!erro_.empty() || !falta(exe).empty()) continue;
+      const Execucao e = executa({kWine, exe.caminho}, "", 120000);
+      if (!e.terminou ||
+          semCR(e.saida) != texto::banner + texto::menu + texto::fim) {
+        erro_ = std::string("the prefix does not run ") + exe.nome +
+                ", status " + std::to_string(e.status) + ", stderr:\n" +
+                e.erros;
+      }
+      if (erro_.empty()) aqueceConsole(exe);
+    }
   }
 
-  Execucao noWindows(const std::string& entrada) {
-    return executa({wine_, kWindows}, entrada, 120000, kAmbiente);
+  // A console on a terminal needs wine's desktop process, which the first
+  // such session starts; on a busy machine it may not be up in time, and
+  // that session then takes no keys. A whole session here, repeated until
+  // one goes through, takes that on before the tests.
+  static void aqueceConsole(const Executavel& exe) {
+    std::string tela;
+    for (int vez = 0; vez < 3; ++vez) {
+      Terminal t({kWine, exe.caminho}, {});
+      const bool foi =
+          t.espera("Opcao:", 0) && t.esperaModoTecla(true) &&
+          (t.digita("1 I I\r"), t.espera("(S ou N)?:")) &&
+          (usleep(300000), t.digita("n"), t.espera("continuar. . .")) &&
+          (t.digita("z"), t.esperaFim(30000) == 0);
+      tela = t.tela();
+      if (foi) return;
+    }
+    erro_ = std::string("wine's console took no keys from ") + exe.nome +
+            ", screen:\n" + tela;
   }
 
-  const std::string wine_ = achaWine();
+  void TearDown() override {
+    if (access(kServidor.c_str(), X_OK) != 0) return;
+    const std::string para = kServidor + " -k >/dev/null 2>&1";
+    if (std::system(para.c_str()) != 0) return;
+  }
+
+  static std::string erro_;
 };
 
-std::string SessaoNoWindows::servidor_;
+std::string PrefixoDoWine::erro_;
 
-TEST_F(SessaoNoWindows, MesmoDialogoQueNoLinux) {
+const testing::Environment* const kPrefixoDoWine =
+    testing::AddGlobalTestEnvironment(new PrefixoDoWine);
+
+class NoWindows : public testing::TestWithParam<Executavel> {
+ protected:
+  void SetUp() override {
+    const std::string faz = falta(GetParam());
+    if (!faz.empty()) {
+      if (std::getenv("ROMANOS_EXIGE_WINDOWS") != nullptr) {
+        FAIL() << "missing: " << faz;
+      }
+      GTEST_SKIP() << "missing " << faz << ": " << GetParam().nome
+                   << " build not checked";
+    }
+    ASSERT_EQ(PrefixoDoWine::erro_, "");
+  }
+
+  const std::string& exe() const { return GetParam().caminho; }
+};
+
+std::string nomeDoExe(const testing::TestParamInfo<Executavel>& info) {
+  return info.param.nome;
+}
+
+using SemConsole = NoWindows;
+
+TEST_P(SemConsole, MesmoDialogoQueNoLinux) {
   for (const Sessao& sessao : sessoes()) {
     SCOPED_TRACE(sessao.nome);
     const Execucao linux = executa({kLinux}, sessao.entrada);
-    const Execucao windows = noWindows(sessao.entrada);
-    ASSERT_TRUE(windows.terminou);
-    EXPECT_EQ(windows.status, 0);
-    EXPECT_EQ(semCR(windows.saida), linux.saida);
+    const Execucao windows = executa({kWine, exe()}, sessao.entrada, 120000);
+    ASSERT_TRUE(windows.terminou) << "stderr:\n" << windows.erros;
+    EXPECT_EQ(windows.status, 0) << "stderr:\n" << windows.erros;
+    EXPECT_EQ(semCR(windows.saida), linux.saida) << "stderr:\n"
+                                                 << windows.erros;
     EXPECT_EQ(linux.saida, sessao.saida);
   }
 }
 
-TEST_F(SessaoNoWindows, LinhasTerminamEmCRLF) {
-  const Execucao windows = noWindows("1 XIV VI n");
-  ASSERT_TRUE(windows.terminou);
+TEST_P(SemConsole, LinhasTerminamEmCRLF) {
+  const Execucao windows = executa({kWine, exe()}, "1 XIV VI n", 120000);
+  ASSERT_TRUE(windows.terminou) << "stderr:\n" << windows.erros;
   EXPECT_NE(windows.saida.find("\r\n O resultado e:  XX\r\n"),
             std::string::npos);
   EXPECT_EQ(windows.saida.find("\n\n"), std::string::npos);
 }
 
-}  // namespace
+INSTANTIATE_TEST_SUITE_P(Exes, SemConsole, testing::ValuesIn(executaveis()),
+                         nomeDoExe);
 
-namespace {
+// On wine's console; a failing test shows what the screen got.
+class NoConsole : public NoWindows {
+ protected:
+  Terminal& abre(const std::vector<std::string>& ambiente) {
+    terminal_ = std::make_unique<Terminal>(
+        std::vector<std::string>{kWine, exe()}, ambiente);
+    return *terminal_;
+  }
 
-TEST_F(SessaoNoWindows, NoConsoleTeclaImediataEOTilLegivel) {
-  Terminal t({wine_, kWindows}, {"LC_ALL=C.UTF-8"});
+  void TearDown() override {
+    if (HasFailure() && terminal_) {
+      std::cout << "screen:\n" << terminal_->tela() << "\n";
+    }
+  }
+
+  std::unique_ptr<Terminal> terminal_;
+};
+
+// Wine's console reads the terminal raw only once it is up; typed sooner,
+// Enter would reach it as a line feed.
+void esperaConsoleDoWine(Terminal& t) {
   ASSERT_TRUE(t.espera("Opcao:", 0)) << "wine gave no console";
-  // Wine's console reads the terminal raw; typed sooner, Enter would reach
-  // it as a line feed.
   ASSERT_TRUE(t.esperaModoTecla(true));
+}
+
+TEST_P(NoConsole, TeclaImediataSemEcoSetaUmaTeclaTilLegivelPausaEspera) {
+  Terminal& t = abre({"LC_ALL=C.UTF-8"});
+  esperaConsoleDoWine(t);
   t.digita("2 X X\r");
   // The console shows the a with tilde, here in the terminal's UTF-8.
   ASSERT_TRUE(t.espera("Resultado ZERO. N\xc3\xa3o existe nos romanos!"));
   ASSERT_TRUE(t.espera("(S ou N)?:"));
   t.digita("q");
   ASSERT_TRUE(t.esperaVezes("Opcao Invalida", 1));
-  t.digita("\x1b[A");  // an arrow: 0xE0 and a code from _getch, one key
+  t.digita("\x1b[A");
   ASSERT_TRUE(t.esperaVezes("Opcao Invalida", 2));
+  t.digita("\x1b[15~");  // F5
+  ASSERT_TRUE(t.esperaVezes("Opcao Invalida", 3));
   t.digita("s");
   ASSERT_TRUE(t.esperaVezes("Digite a operacao", 2));
   t.digita("1 I I\r");
   ASSERT_TRUE(t.espera("O resultado e:  II"));
-  ASSERT_TRUE(t.esperaVezes("(S ou N)?:", 4));
+  ASSERT_TRUE(t.esperaVezes("(S ou N)?:", 5));
   t.digita("n");
   ASSERT_TRUE(t.espera("Pressione qualquer tecla para continuar. . ."));
   EXPECT_EQ(t.esperaFim(300), -1) << "the pause did not wait for a key";
@@ -128,9 +247,193 @@ TEST_F(SessaoNoWindows, NoConsoleTeclaImediataEOTilLegivel) {
   EXPECT_EQ(t.esperaFim(30000), 0);
 
   const std::string texto = semControles(t.tela());
-  EXPECT_EQ(conta(texto, "Opcao Invalida"), 2u) << texto;
-  // Neither key was echoed behind the question.
-  EXPECT_EQ(conta(texto, "(S ou N)?:Opcao Invalida"), 2u) << texto;
+  EXPECT_EQ(conta(texto, "Opcao Invalida"), 3u) << texto;
+  // None of the keys was echoed behind the question.
+  EXPECT_EQ(conta(texto, "(S ou N)?:Opcao Invalida"), 3u) << texto;
 }
+
+// The screen as text: wine's console moves the cursor over a blank rather
+// than writing it, and ends lines with CR CR LF.
+std::string textoDoWine(const std::string& tela) {
+  std::string espacado;
+  for (std::size_t i = 0; i < tela.size(); ++i) {
+    std::size_t fim = i + 2;
+    while (fim < tela.size() && tela[fim] >= '0' && tela[fim] <= '9') ++fim;
+    if (tela.compare(i, 2, "\x1b[") == 0 && fim > i + 2 && fim < tela.size() &&
+        tela[fim] == 'C') {
+      espacado.append(std::stoul(tela.substr(i + 2, fim - i - 2)), ' ');
+      i = fim;
+      continue;
+    }
+    espacado += tela[i];
+  }
+  std::string texto;
+  for (char c : semControles(espacado)) {
+    if (c != '\r') texto += c;
+  }
+  return texto;
+}
+
+// What the dialogue did, in order: menus, refusals, results, farewell.
+std::vector<std::string> desfechos(const std::string& texto) {
+  static const std::regex marcos(
+      "Digite a operacao|Opcao Invalida|O resultado e:  [IVXLCDM]+|"
+      "Resultado ZERO| Fim");
+  std::vector<std::string> lista;
+  for (auto m = std::sregex_iterator(texto.begin(), texto.end(), marcos);
+       m != std::sregex_iterator(); ++m) {
+    lista.push_back(m->str());
+  }
+  return lista;
+}
+
+struct Passo {
+  std::string espera;  // typed once the screen holds this vezes times
+  std::size_t vezes;
+  std::string teclas;
+};
+
+struct Colagem {
+  const char* nome;
+  std::vector<Passo> passos;
+  std::vector<std::string> desfechos;
+  const char* naTela;  // what the prompt shows of text not typed at it
+};
+
+void PrintTo(const Colagem& c, std::ostream* os) { *os << c.nome; }
+
+const char kPergunta[] = "(S ou N)?:";
+const char kPausa[] = "continuar. . .";
+
+// Types each step on t; wine is false for the Linux build.
+void conduz(Terminal& t, const std::vector<Passo>& passos, bool wine) {
+  for (const Passo& passo : passos) {
+    ASSERT_TRUE(t.esperaVezes(passo.espera, passo.vezes))
+        << passo.espera << " x" << passo.vezes;
+    if (wine && passo.espera == kPergunta) {
+      // Nothing outside tells when the key request has started reading the
+      // console, and a line already waiting then would be typed-ahead text:
+      // the burst must come after.
+      usleep(300000);
+    } else if (!wine && (passo.espera == kPergunta || passo.espera == kPausa)) {
+      ASSERT_TRUE(t.esperaModoTecla(true));
+    }
+    t.digita(passo.teclas);
+  }
+}
+
+class ColagemNoConsole
+    : public testing::TestWithParam<std::tuple<Executavel, Colagem>> {};
+
+const std::vector<Colagem>& colagens() {
+  const std::string menu = "Digite a operacao", fim = " Fim";
+  static const std::vector<Colagem> lista = {
+      // The second line waits in the console while the question is asked:
+      // it is typed-ahead text, for the next option prompt, not keys.
+      {"duas_linhas_na_opcao",
+       {{"Opcao:", 1, "1 I I\r2 X I\r"},
+        {kPergunta, 1, "s"},
+        {kPergunta, 2, "n"},
+        {kPausa, 1, "z"}},
+       {menu, "O resultado e:  II", menu, "O resultado e:  IX", fim},
+       "Opcao: 2 X I\n"},
+      // The key, then a line for the next prompts, then the next key.
+      {"rajada_na_pergunta",
+       {{"Opcao:", 1, "1 I I\r"},
+        {kPergunta, 1, "s1 X V\rs"},
+        {menu, 3, "2 X I\r"},
+        {kPergunta, 3, "n"},
+        {kPausa, 1, "z"}},
+       {menu, "O resultado e:  II", menu, "O resultado e:  XV", menu,
+        "O resultado e:  IX", fim},
+       "Opcao: 1 X V\n"},
+      // Erased as the console's line editing would, and shown so.
+      {"apagar_na_rajada",
+       {{"Opcao:", 1, "1 I I\r"},
+        {kPergunta, 1, "s1 X I\x7fV\r"},
+        {kPergunta, 2, "n"},
+        {kPausa, 1, "z"}},
+       {menu, "O resultado e:  II", menu, "O resultado e:  XV", fim},
+       "Opcao: 1 X V\n"},
+  };
+  return lista;
+}
+
+TEST_P(ColagemNoConsole, MesmosCiclosQueNoLinux) {
+  const Executavel& exe = std::get<0>(GetParam());
+  const Colagem& colagem = std::get<1>(GetParam());
+  const std::string faz = falta(exe);
+  if (!faz.empty()) {
+    if (std::getenv("ROMANOS_EXIGE_WINDOWS") != nullptr) {
+      FAIL() << "missing: " << faz;
+    }
+    GTEST_SKIP() << "missing " << faz << ": " << exe.nome
+                 << " build not checked";
+  }
+  ASSERT_EQ(PrefixoDoWine::erro_, "");
+
+  Terminal linux({kLinux}, {"LC_ALL=C.UTF-8"});
+  conduz(linux, colagem.passos, false);
+  EXPECT_EQ(linux.esperaFim(), 0);
+  const std::string noLinux = semControles(linux.tela());
+
+  Terminal windows({kWine, exe.caminho}, {"LC_ALL=C.UTF-8"});
+  esperaConsoleDoWine(windows);
+  conduz(windows, colagem.passos, true);
+  EXPECT_EQ(windows.esperaFim(30000), 0);
+  const std::string noWindows = textoDoWine(windows.tela());
+
+  EXPECT_EQ(desfechos(noWindows), colagem.desfechos) << noWindows;
+  EXPECT_EQ(desfechos(noWindows), desfechos(noLinux)) << noLinux;
+  EXPECT_NE(noWindows.find(colagem.naTela), std::string::npos) << noWindows;
+}
+
+std::string nomeDaColagem(
+    const testing::TestParamInfo<std::tuple<Executavel, Colagem>>& info) {
+  return std::get<1>(info.param).nome + std::string("_") +
+         std::get<0>(info.param).nome;
+}
+
+INSTANTIATE_TEST_SUITE_P(Exes, ColagemNoConsole,
+                         testing::Combine(testing::ValuesIn(executaveis()),
+                                          testing::ValuesIn(colagens())),
+                         nomeDaColagem);
+
+// In code page 850 the O with acute is 0xE0, the byte that came before an
+// arrow's code from the old key reader: it is one key, and the next key
+// still answers.
+TEST_P(NoConsole, TeclaDeByteE0EhUmaTecla) {
+  // chcp sets the console's code page, as a person at a Western European
+  // console would find it; the terminal stays UTF-8.
+  std::string windows = "Z:" + exe();
+  for (char& c : windows) {
+    if (c == '/') c = '\\';
+  }
+  terminal_ = std::make_unique<Terminal>(
+      std::vector<std::string>{kWine, "cmd", "/c",
+                               "chcp 850 >nul & " + windows},
+      std::vector<std::string>{"LC_ALL=C.UTF-8"});
+  Terminal& t = *terminal_;
+  esperaConsoleDoWine(t);
+  t.digita("1 I I\r");
+  ASSERT_TRUE(t.espera(kPergunta));
+  usleep(300000);
+  t.digita("\xc3\x93");  // Ó, from the terminal in UTF-8
+  ASSERT_TRUE(t.esperaVezes("Opcao Invalida", 1));
+  t.digita("s");
+  ASSERT_TRUE(t.esperaVezes("Digite a operacao", 2));
+  t.digita("2 X I\r");
+  ASSERT_TRUE(t.esperaVezes(kPergunta, 3));
+  t.digita("n");
+  ASSERT_TRUE(t.espera("continuar. . ."));
+  t.digita("z");
+  EXPECT_EQ(t.esperaFim(30000), 0);
+  const std::string texto = textoDoWine(t.tela());
+  EXPECT_EQ(conta(texto, "Opcao Invalida"), 1u) << texto;
+  EXPECT_EQ(conta(texto, "O resultado e:  IX"), 1u) << texto;
+}
+
+INSTANTIATE_TEST_SUITE_P(Exes, NoConsole, testing::ValuesIn(executaveis()),
+                         nomeDoExe);
 
 }  // namespace
