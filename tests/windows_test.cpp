@@ -105,6 +105,15 @@ class PrefixoDoWine : public testing::Environment {
     }
     for (const Executavel& exe : executaveis()) {
       if (!erro_.empty() || !falta(exe).empty()) continue;
+      // The first program starts wine's services, which keep the streams
+      // they were given: a test's pipes would then stay open until its
+      // deadline. Given none here, they hold nothing of anyone's.
+      const std::string aquece =
+          kWine + " " + exe.caminho + " </dev/null >/dev/null 2>&1";
+      if (std::system(aquece.c_str()) != 0) {
+        erro_ = std::string("wine cannot start ") + exe.nome;
+        continue;
+      }
       const Execucao e = executa({kWine, exe.caminho}, "", 120000);
       if (!e.terminou ||
           semCR(e.saida) != texto::banner + texto::menu + texto::fim) {
