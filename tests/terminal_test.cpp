@@ -131,6 +131,7 @@ struct Rajada {
   std::string tela;    // what the screen then shows, echo in place
   const char* depois;  // typed once that is shown, if anything
   std::string telaDepois;
+  bool depoisNaPergunta = false;  // at a question; otherwise at a prompt
 };
 
 void PrintTo(const Rajada& caso, std::ostream* os) { *os << caso.nome; }
@@ -148,6 +149,9 @@ TEST_P(TeclasNumaRajada, VaoParaQuemLeASeguirEAparecemNoPedido) {
   EXPECT_EQ(t.tela().substr(depois, GetParam().tela.size()), GetParam().tela);
   if (*GetParam().depois == '\0') return;
   depois += GetParam().tela.size();
+  // What comes next is typed at a question or at a prompt: only once the
+  // program is waiting there, or the terminal would take it otherwise.
+  ASSERT_TRUE(t.esperaModoTecla(GetParam().depoisNaPergunta));
   t.digita(GetParam().depois);
   ASSERT_TRUE(t.espera(GetParam().telaDepois, depois))
       << t.tela().substr(depois);
@@ -175,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
         Rajada{"colagem_de_varias_linhas", "s1 I I\n2 X I\nn",
                kNovoCiclo + "1 I I\r\n" + resultado("II"), "s",
                kNovoCiclo + "2 X I\r\n" + resultado("IX") + "\r\n Fim \r\n" +
-                   kPausa},
+                   kPausa,
+               true},
         Rajada{"pausa", "nx", "\r\n Fim \r\n" + kPausa + "\r\n", "", ""}),
     [](const testing::TestParamInfo<Rajada>& info) {
       return std::string(info.param.nome);

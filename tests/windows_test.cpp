@@ -59,6 +59,37 @@ bool binfmt32Ligado() {
   return std::getline(entrada, estado) && estado == "enabled";
 }
 
+// Under qemu's i386 emulation wine now and then cannot map the page it
+// shares with its server, and gives up before the program starts. Such a
+// start tells nothing of the program, so it is tried again.
+constexpr char kWineNaoCarregou[] = "failed to map the shared user data";
+
+Execucao noWine(const std::vector<std::string>& argumentos,
+                const std::string& entrada) {
+  Execucao e;
+  for (int vez = 0; vez < 3; ++vez) {
+    e = executa(argumentos, entrada, 120000);
+    if (e.erros.find(kWineNaoCarregou) == std::string::npos) break;
+  }
+  return e;
+}
+
+std::unique_ptr<Terminal> abreNoWine(const std::vector<std::string>& argumentos,
+                                     const std::vector<std::string>& ambiente) {
+  for (int vez = 1;; ++vez) {
+    auto t = std::make_unique<Terminal>(argumentos, ambiente);
+    if (vez == 3 || t->espera("Opcao:", 0) ||
+        t->tela().find(kWineNaoCarregou) == std::string::npos) {
+      return t;
+    }
+  }
+}
+
+// Nothing outside tells when a key request has started reading wine's
+// console, and a line already waiting then would be typed-ahead text: a
+// burst meant for the question comes this long after it is shown.
+constexpr useconds_t kAntesDaRajadaUs = 700000;
+
 // What this machine lacks to run exe, or "".
 std::string falta(const Executavel& exe) {
   if (access(exe.caminho.c_str(), R_OK) != 0) {
@@ -114,7 +145,7 @@ class PrefixoDoWine : public testing::Environment {
         erro_ = std::string("wine cannot start ") + exe.nome;
         continue;
       }
-      const Execucao e = executa({kWine, exe.caminho}, "", 120000);
+      const Execucao e = noWine({kWine, exe.caminho}, "");
       if (!e.terminou ||
           semCR(e.saida) != texto::banner + texto::menu + texto::fim) {
         erro_ = std::string("the prefix does not run ") + exe.nome +
@@ -132,12 +163,14 @@ class PrefixoDoWine : public testing::Environment {
   static void aqueceConsole(const Executavel& exe) {
     std::string tela;
     for (int vez = 0; vez < 3; ++vez) {
-      Terminal t({kWine, exe.caminho}, {});
-      const bool foi =
-          t.espera("Opcao:", 0) && t.esperaModoTecla(true) &&
-          (t.digita("1 I I\r"), t.espera("(S ou N)?:")) &&
-          (usleep(300000), t.digita("n"), t.espera("continuar. . .")) &&
-          (t.digita("z"), t.esperaFim(30000) == 0);
+      const std::unique_ptr<Terminal> aberto =
+          abreNoWine({kWine, exe.caminho}, {});
+      Terminal& t = *aberto;
+      const bool foi = t.espera("Opcao:", 0) && t.esperaModoTecla(true) &&
+                       (t.digita("1 I I\r"), t.espera("(S ou N)?:")) &&
+                       (usleep(kAntesDaRajadaUs), t.digita("n"),
+                        t.espera("continuar. . .")) &&
+                       (t.digita("z"), t.esperaFim(30000) == 0);
       tela = t.tela();
       if (foi) return;
     }
@@ -159,19 +192,23 @@ std::string PrefixoDoWine::erro_;
 const testing::Environment* const kPrefixoDoWine =
     testing::AddGlobalTestEnvironment(new PrefixoDoWine);
 
+// Skips a test of exe where this machine cannot run it, or fails it where
+// that is required (CI); either way the test body does not run.
+void exigeOuPula(const Executavel& exe) {
+  const std::string faz = falta(exe);
+  if (!faz.empty()) {
+    if (std::getenv("ROMANOS_EXIGE_WINDOWS") != nullptr) {
+      FAIL() << "missing: " << faz;
+    }
+    GTEST_SKIP() << "missing " << faz << ": " << exe.nome
+                 << " build not checked";
+  }
+  ASSERT_EQ(PrefixoDoWine::erro_, "");
+}
+
 class NoWindows : public testing::TestWithParam<Executavel> {
  protected:
-  void SetUp() override {
-    const std::string faz = falta(GetParam());
-    if (!faz.empty()) {
-      if (std::getenv("ROMANOS_EXIGE_WINDOWS") != nullptr) {
-        FAIL() << "missing: " << faz;
-      }
-      GTEST_SKIP() << "missing " << faz << ": " << GetParam().nome
-                   << " build not checked";
-    }
-    ASSERT_EQ(PrefixoDoWine::erro_, "");
-  }
+  void SetUp() override { exigeOuPula(GetParam()); }
 
   const std::string& exe() const { return GetParam().caminho; }
 };
@@ -186,7 +223,7 @@ TEST_P(SemConsole, MesmoDialogoQueNoLinux) {
   for (const Sessao& sessao : sessoes()) {
     SCOPED_TRACE(sessao.nome);
     const Execucao linux = executa({kLinux}, sessao.entrada);
-    const Execucao windows = executa({kWine, exe()}, sessao.entrada, 120000);
+    const Execucao windows = noWine({kWine, exe()}, sessao.entrada);
     ASSERT_TRUE(windows.terminou) << "stderr:\n" << windows.erros;
     EXPECT_EQ(windows.status, 0) << "stderr:\n" << windows.erros;
     EXPECT_EQ(semCR(windows.saida), linux.saida) << "stderr:\n"
@@ -196,7 +233,7 @@ TEST_P(SemConsole, MesmoDialogoQueNoLinux) {
 }
 
 TEST_P(SemConsole, LinhasTerminamEmCRLF) {
-  const Execucao windows = executa({kWine, exe()}, "1 XIV VI n", 120000);
+  const Execucao windows = noWine({kWine, exe()}, "1 XIV VI n");
   ASSERT_TRUE(windows.terminou) << "stderr:\n" << windows.erros;
   EXPECT_NE(windows.saida.find("\r\n O resultado e:  XX\r\n"),
             std::string::npos);
@@ -210,8 +247,7 @@ INSTANTIATE_TEST_SUITE_P(Exes, SemConsole, testing::ValuesIn(executaveis()),
 class NoConsole : public NoWindows {
  protected:
   Terminal& abre(const std::vector<std::string>& ambiente) {
-    terminal_ = std::make_unique<Terminal>(
-        std::vector<std::string>{kWine, exe()}, ambiente);
+    terminal_ = abreNoWine({kWine, exe()}, ambiente);
     return *terminal_;
   }
 
@@ -320,10 +356,7 @@ void conduz(Terminal& t, const std::vector<Passo>& passos, bool wine) {
     ASSERT_TRUE(t.esperaVezes(passo.espera, passo.vezes))
         << passo.espera << " x" << passo.vezes;
     if (wine && passo.espera == kPergunta) {
-      // Nothing outside tells when the key request has started reading the
-      // console, and a line already waiting then would be typed-ahead text:
-      // the burst must come after.
-      usleep(300000);
+      usleep(kAntesDaRajadaUs);
     } else if (!wine && (passo.espera == kPergunta || passo.espera == kPausa)) {
       ASSERT_TRUE(t.esperaModoTecla(true));
     }
@@ -332,7 +365,10 @@ void conduz(Terminal& t, const std::vector<Passo>& passos, bool wine) {
 }
 
 class ColagemNoConsole
-    : public testing::TestWithParam<std::tuple<Executavel, Colagem>> {};
+    : public testing::TestWithParam<std::tuple<Executavel, Colagem>> {
+ protected:
+  void SetUp() override { exigeOuPula(std::get<0>(GetParam())); }
+};
 
 const std::vector<Colagem>& colagens() {
   const std::string menu = "Digite a operacao", fim = " Fim";
@@ -371,26 +407,18 @@ const std::vector<Colagem>& colagens() {
 TEST_P(ColagemNoConsole, MesmosCiclosQueNoLinux) {
   const Executavel& exe = std::get<0>(GetParam());
   const Colagem& colagem = std::get<1>(GetParam());
-  const std::string faz = falta(exe);
-  if (!faz.empty()) {
-    if (std::getenv("ROMANOS_EXIGE_WINDOWS") != nullptr) {
-      FAIL() << "missing: " << faz;
-    }
-    GTEST_SKIP() << "missing " << faz << ": " << exe.nome
-                 << " build not checked";
-  }
-  ASSERT_EQ(PrefixoDoWine::erro_, "");
 
   Terminal linux({kLinux}, {"LC_ALL=C.UTF-8"});
   conduz(linux, colagem.passos, false);
   EXPECT_EQ(linux.esperaFim(), 0);
   const std::string noLinux = semControles(linux.tela());
 
-  Terminal windows({kWine, exe.caminho}, {"LC_ALL=C.UTF-8"});
-  esperaConsoleDoWine(windows);
-  conduz(windows, colagem.passos, true);
-  EXPECT_EQ(windows.esperaFim(30000), 0);
-  const std::string noWindows = textoDoWine(windows.tela());
+  const std::unique_ptr<Terminal> windows =
+      abreNoWine({kWine, exe.caminho}, {"LC_ALL=C.UTF-8"});
+  esperaConsoleDoWine(*windows);
+  conduz(*windows, colagem.passos, true);
+  EXPECT_EQ(windows->esperaFim(30000), 0);
+  const std::string noWindows = textoDoWine(windows->tela());
 
   EXPECT_EQ(desfechos(noWindows), colagem.desfechos) << noWindows;
   EXPECT_EQ(desfechos(noWindows), desfechos(noLinux)) << noLinux;
@@ -418,15 +446,13 @@ TEST_P(NoConsole, TeclaDeByteE0EhUmaTecla) {
   for (char& c : windows) {
     if (c == '/') c = '\\';
   }
-  terminal_ = std::make_unique<Terminal>(
-      std::vector<std::string>{kWine, "cmd", "/c",
-                               "chcp 850 >nul & " + windows},
-      std::vector<std::string>{"LC_ALL=C.UTF-8"});
+  terminal_ = abreNoWine({kWine, "cmd", "/c", "chcp 850 >nul & " + windows},
+                         {"LC_ALL=C.UTF-8"});
   Terminal& t = *terminal_;
   esperaConsoleDoWine(t);
   t.digita("1 I I\r");
   ASSERT_TRUE(t.espera(kPergunta));
-  usleep(300000);
+  usleep(kAntesDaRajadaUs);
   t.digita("\xc3\x93");  // Ó, from the terminal in UTF-8
   ASSERT_TRUE(t.esperaVezes("Opcao Invalida", 1));
   t.digita("s");
