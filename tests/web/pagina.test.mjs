@@ -116,9 +116,13 @@ async function ateOFim(pagina) {
 }
 
 // The screen as xterm holds it, scrollback included, one string per row.
+// xterm parses what it is given later, in its own time, so the screen is read
+// only once every write so far has been drawn.
 function tela(pagina) {
-  return pagina.evaluate(() => {
-    const b = window.romanos.terminal.buffer.active;
+  return pagina.evaluate(async () => {
+    const t = window.romanos.terminal;
+    await new Promise((desenhado) => t.write('', desenhado));
+    const b = t.buffer.active;
     const linhas = [];
     for (let i = 0; i < b.length; ++i)
       linhas.push(b.getLine(i).translateToString(true));
