@@ -21,8 +21,24 @@ HANDLE gDisplay = INVALID_HANDLE_VALUE;
 HANDLE gEco = INVALID_HANDLE_VALUE;
 // A character outside the Basic Multilingual Plane comes as two key events.
 wchar_t gSubstitutoAlto = 0;
+// How many presses of the first waiting key event have been handed over
+// already: an event that repeats its key may not fit in one read.
+WORD gVezesDadas = 0;
 
 constexpr std::size_t kMaiorTecla = 16;
+
+// A console may take less than it is given.
+void escreveLargo(HANDLE console, const wchar_t* texto, DWORD tamanho) {
+  while (tamanho > 0) {
+    DWORD escritos = 0;
+    if (!WriteConsoleW(console, texto, tamanho, &escritos, nullptr) ||
+        escritos == 0) {
+      return;
+    }
+    texto += escritos;
+    tamanho -= escritos;
+  }
+}
 
 // A console shows wide characters whatever its code page, so the Latin-1
 // texts go out as UTF-16 there and no code page is changed behind the
@@ -34,18 +50,51 @@ void escreveNoConsole(HANDLE console, const char* texto, std::size_t tamanho) {
     for (; tamanho > 0 && usado < 2048; ++texto, --tamanho) {
       largo[usado++] = static_cast<unsigned char>(*texto);
     }
-    DWORD escritos = 0;
-    if (!WriteConsoleW(console, largo, usado, &escritos, nullptr)) return;
+    escreveLargo(console, largo, usado);
   }
 }
 
-bool ehTeclaDeBaixo(const INPUT_RECORD& evento) {
-  return evento.EventType == KEY_EVENT && evento.Event.KeyEvent.bKeyDown;
+// Alt held with digits on the numeric keypad types the character those
+// digits number: the digits type nothing, and the character comes with the
+// release of Alt.
+bool ehDigitoComAlt(const KEY_EVENT_RECORD& tecla) {
+  const DWORD estado = tecla.dwControlKeyState;
+  if ((estado & LEFT_ALT_PRESSED) == 0 || (estado & ENHANCED_KEY) != 0 ||
+      tecla.uChar.UnicodeChar != 0) {
+    return false;
+  }
+  switch (tecla.wVirtualKeyCode) {
+    // The keypad's digits with Num Lock off.
+    case VK_INSERT:
+    case VK_END:
+    case VK_DOWN:
+    case VK_NEXT:
+    case VK_LEFT:
+    case VK_CLEAR:
+    case VK_RIGHT:
+    case VK_HOME:
+    case VK_UP:
+    case VK_PRIOR:
+      return true;
+    default:
+      return tecla.wVirtualKeyCode >= VK_NUMPAD0 &&
+             tecla.wVirtualKeyCode <= VK_NUMPAD9;
+  }
+}
+
+// Whether the event types something: a key pressed, or Alt released with
+// the character its keypad digits numbered.
+bool ehTecla(const INPUT_RECORD& evento) {
+  if (evento.EventType != KEY_EVENT) return false;
+  const KEY_EVENT_RECORD& tecla = evento.Event.KeyEvent;
+  if (!tecla.bKeyDown) {
+    return tecla.wVirtualKeyCode == VK_MENU && tecla.uChar.UnicodeChar != 0;
+  }
+  return !ehDigitoComAlt(tecla);
 }
 
 bool ehEnter(const INPUT_RECORD& evento) {
-  return ehTeclaDeBaixo(evento) &&
-         evento.Event.KeyEvent.uChar.UnicodeChar == L'\r';
+  return ehTecla(evento) && evento.Event.KeyEvent.uChar.UnicodeChar == L'\r';
 }
 
 // The modifier as xterm numbers it in the sequence of a key with no text:
@@ -166,49 +215,40 @@ std::size_t sequenciaDaTecla(WORD codigo, DWORD estado, char* destino) {
   return n;
 }
 
-// The bytes one key-down event types, each repetition once: its character
-// in the console's input code page, Enter as a line end, Alt with a
-// character as ESC and the character.
-std::size_t bytesDaTecla(const KEY_EVENT_RECORD& tecla, char* destino) {
-  char uma[kMaiorTecla];
-  std::size_t n = 0;
+// The bytes one press of a key types: its character in the console's input
+// code page, Enter as a line end, Alt with a character as ESC and the
+// character. alto is the first half of a character that came as two
+// events, which types nothing by itself.
+std::size_t bytesDaTecla(const KEY_EVENT_RECORD& tecla, wchar_t alto,
+                         char* destino) {
   const wchar_t c = tecla.uChar.UnicodeChar;
   if (c == 0) {
-    n = sequenciaDaTecla(tecla.wVirtualKeyCode, tecla.dwControlKeyState, uma);
-  } else if (c >= 0xD800 && c <= 0xDBFF) {
-    gSubstitutoAlto = c;
-    return 0;
-  } else {
-    const DWORD estado = tecla.dwControlKeyState;
-    const bool alt = (estado & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0;
-    const bool ctrl = (estado & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0;
-    // Ctrl with Alt is AltGr, which types the character itself.
-    if (alt && !ctrl) uma[n++] = '\x1b';
-    if (c == L'\r') {
-      uma[n++] = '\n';
-    } else {
-      wchar_t par[2] = {c, 0};
-      int largos = 1;
-      if (c >= 0xDC00 && c <= 0xDFFF && gSubstitutoAlto != 0) {
-        par[0] = gSubstitutoAlto;
-        par[1] = c;
-        largos = 2;
-      }
-      const int feitos = WideCharToMultiByte(
-          GetConsoleCP(), 0, par, largos, uma + n,
-          static_cast<int>(sizeof uma - n), nullptr, nullptr);
-      if (feitos <= 0) return 0;
-      n += static_cast<std::size_t>(feitos);
-    }
-    gSubstitutoAlto = 0;
+    return sequenciaDaTecla(tecla.wVirtualKeyCode, tecla.dwControlKeyState,
+                            destino);
   }
-  std::size_t total = 0;
-  for (WORD vez = 0; vez < (tecla.wRepeatCount > 0 ? tecla.wRepeatCount : 1);
-       ++vez) {
-    std::memcpy(destino + total, uma, n);
-    total += n;
+  if (c >= 0xD800 && c <= 0xDBFF) return 0;
+  std::size_t n = 0;
+  const DWORD estado = tecla.dwControlKeyState;
+  const bool alt = (estado & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0;
+  const bool ctrl = (estado & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0;
+  // Ctrl with Alt is AltGr, which types the character itself, and so does
+  // the release of Alt after its keypad digits.
+  if (tecla.bKeyDown && alt && !ctrl) destino[n++] = '\x1b';
+  if (c == L'\r') {
+    destino[n++] = '\n';
+    return n;
   }
-  return total;
+  wchar_t par[2] = {c, 0};
+  int largos = 1;
+  if (c >= 0xDC00 && c <= 0xDFFF && alto != 0) {
+    par[0] = alto;
+    par[1] = c;
+    largos = 2;
+  }
+  const int feitos =
+      WideCharToMultiByte(GetConsoleCP(), 0, par, largos, destino + n,
+                          static_cast<int>(kMaiorTecla - n), nullptr, nullptr);
+  return feitos > 0 ? n + static_cast<std::size_t>(feitos) : 0;
 }
 
 // The events waiting in the console's input buffer, without taking them.
@@ -239,27 +279,36 @@ bool tiraEventos(std::size_t quantos) {
   return true;
 }
 
-// Turns the waiting events into bytes, up to the first Enter when ateEnter,
-// as many whole keys as fit; *tirados says how many events were used.
+// Turns the waiting events into bytes, up to the first line end when
+// ateEnter, as many whole key presses as fit; *tirados says how many events
+// were used up. An event whose presses did not all fit stays first in the
+// console's buffer, and the next call goes on from where this one stopped.
 std::size_t converte(const std::vector<INPUT_RECORD>& eventos, bool ateEnter,
                      char* destino, std::size_t capacidade,
                      std::size_t& tirados) {
   std::size_t n = 0;
   tirados = 0;
-  char tecla[kMaiorTecla * 64];
   for (const INPUT_RECORD& evento : eventos) {
-    std::size_t bytes = 0;
-    if (ehTeclaDeBaixo(evento)) {
-      KEY_EVENT_RECORD k = evento.Event.KeyEvent;
-      // A repetition that would not fit in the buffer is left at that.
-      if (k.wRepeatCount > 64) k.wRepeatCount = 64;
-      bytes = bytesDaTecla(k, tecla);
-      if (n + bytes > capacidade) break;
+    const bool enter = ehEnter(evento);
+    if (ehTecla(evento)) {
+      const KEY_EVENT_RECORD& tecla = evento.Event.KeyEvent;
+      char uma[kMaiorTecla];
+      const std::size_t bytes = bytesDaTecla(tecla, gSubstitutoAlto, uma);
+      const WORD vezes = tecla.wRepeatCount > 0 ? tecla.wRepeatCount : 1;
+      // One line is taken at a time, even where Enter repeats.
+      const WORD ate = ateEnter && enter ? gVezesDadas + 1 : vezes;
+      while (gVezesDadas < ate && n + bytes <= capacidade) {
+        std::memcpy(destino + n, uma, bytes);
+        n += bytes;
+        ++gVezesDadas;
+      }
+      if (gVezesDadas < vezes) break;
+      gVezesDadas = 0;
+      const wchar_t c = tecla.uChar.UnicodeChar;
+      gSubstitutoAlto = c >= 0xD800 && c <= 0xDBFF ? c : 0;
     }
-    std::memcpy(destino + n, tecla, bytes);
-    n += bytes;
     ++tirados;
-    if (ateEnter && ehEnter(evento)) break;
+    if (ateEnter && enter) break;
   }
   return n;
 }
@@ -434,11 +483,7 @@ std::size_t mostraDigitado(char* linha, std::size_t tamanho) {
       largo[static_cast<std::size_t>(m) - 1] = L'\r';
       largo[static_cast<std::size_t>(m++)] = L'\n';
     }
-    DWORD escritos = 0;
-    if (m > 0) {
-      WriteConsoleW(gEco, largo.data(), static_cast<DWORD>(m), &escritos,
-                    nullptr);
-    }
+    if (m > 0) escreveLargo(gEco, largo.data(), static_cast<DWORD>(m));
   }
   return n;
 }

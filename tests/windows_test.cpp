@@ -74,11 +74,13 @@ Execucao noWine(const std::vector<std::string>& argumentos,
   return e;
 }
 
+// primeiro: what the program shows first.
 std::unique_ptr<Terminal> abreNoWine(const std::vector<std::string>& argumentos,
-                                     const std::vector<std::string>& ambiente) {
+                                     const std::vector<std::string>& ambiente,
+                                     const std::string& primeiro = "Opcao:") {
   for (int vez = 1;; ++vez) {
     auto t = std::make_unique<Terminal>(argumentos, ambiente);
-    if (vez == 3 || t->espera("Opcao:", 0) ||
+    if (vez == 3 || t->espera(primeiro, 0) ||
         t->tela().find(kWineNaoCarregou) == std::string::npos) {
       return t;
     }
@@ -215,6 +217,14 @@ class NoWindows : public testing::TestWithParam<Executavel> {
 
 std::string nomeDoExe(const testing::TestParamInfo<Executavel>& info) {
   return info.param.nome;
+}
+
+// A path as a Windows program under wine names it.
+std::string comoNoWindows(std::string caminho) {
+  for (char& c : caminho) {
+    if (c == '/') c = '\\';
+  }
+  return "Z:" + caminho;
 }
 
 using SemConsole = NoWindows;
@@ -442,12 +452,9 @@ INSTANTIATE_TEST_SUITE_P(Exes, ColagemNoConsole,
 TEST_P(NoConsole, TeclaDeByteE0EhUmaTecla) {
   // chcp sets the console's code page, as a person at a Western European
   // console would find it; the terminal stays UTF-8.
-  std::string windows = "Z:" + exe();
-  for (char& c : windows) {
-    if (c == '/') c = '\\';
-  }
-  terminal_ = abreNoWine({kWine, "cmd", "/c", "chcp 850 >nul & " + windows},
-                         {"LC_ALL=C.UTF-8"});
+  terminal_ = abreNoWine(
+      {kWine, "cmd", "/c", "chcp 850 >nul & " + comoNoWindows(exe())},
+      {"LC_ALL=C.UTF-8"});
   Terminal& t = *terminal_;
   esperaConsoleDoWine(t);
   t.digita("1 I I\r");
@@ -466,6 +473,47 @@ TEST_P(NoConsole, TeclaDeByteE0EhUmaTecla) {
   const std::string texto = textoDoWine(t.tela());
   EXPECT_EQ(conta(texto, "Opcao Invalida"), 1u) << texto;
   EXPECT_EQ(conta(texto, "O resultado e:  IX"), 1u) << texto;
+}
+
+// Standard input from a file while a console is there: the numerals come
+// from the file, the keys from the console.
+TEST_P(NoConsole, EntradaDeUmArquivoComConsole) {
+  const std::string arquivo = kPrefixo + "-entrada-" + GetParam().nome + ".txt";
+  std::ofstream(arquivo, std::ios::binary) << "1 I I\n2 X I\n";
+  terminal_ =
+      abreNoWine({kWine, "cmd", "/c",
+                  comoNoWindows(exe()) + " < " + comoNoWindows(arquivo)},
+                 {"LC_ALL=C.UTF-8"});
+  Terminal& t = *terminal_;
+  esperaConsoleDoWine(t);
+  ASSERT_TRUE(t.espera(kPergunta));
+  t.digita("s");
+  ASSERT_TRUE(t.esperaVezes(kPergunta, 2));
+  t.digita("n");
+  ASSERT_TRUE(t.espera("continuar. . ."));
+  t.digita("z");
+  EXPECT_EQ(t.esperaFim(30000), 0);
+  const std::string texto = textoDoWine(t.tela());
+  EXPECT_EQ(desfechos(texto),
+            (std::vector<std::string>{"Digite a operacao", "O resultado e:  II",
+                                      "Digite a operacao", "O resultado e:  IX",
+                                      " Fim"}))
+      << texto;
+}
+
+// Key events that a terminal cannot send (a repeat count, Alt with keypad
+// digits, a character in two halves where a read fills up), written into
+// wine's console by a program of their own, built beside the calculator.
+TEST_P(NoConsole, EventosDeTeclaViramOsBytesDoTeclado) {
+  std::string programa = exe();
+  programa.replace(programa.rfind('/') + 1, std::string::npos,
+                   "eventos_do_console.exe");
+  terminal_ = abreNoWine({kWine, programa}, {}, "cases, ");
+  Terminal& t = *terminal_;
+  EXPECT_EQ(t.esperaFim(30000), 0);
+  const std::string texto = textoDoWine(t.tela());
+  EXPECT_NE(texto.find("cases, 0 failed"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find("FAILED"), std::string::npos) << texto;
 }
 
 INSTANTIATE_TEST_SUITE_P(Exes, NoConsole, testing::ValuesIn(executaveis()),
