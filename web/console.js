@@ -21,6 +21,11 @@ function ehContinuacaoUtf8(byte) {
   return (byte & 0xc0) === 0x80;
 }
 
+function ehDePalavra(byte) {
+  return (byte >= 0x30 && byte <= 0x39) || (byte >= 0x41 && byte <= 0x5a) ||
+      (byte >= 0x61 && byte <= 0x7a) || byte === 0x5f;
+}
+
 function ehControle(byte) {
   return byte < 0x20 && byte !== 0x09 && byte !== 0x0a;
 }
@@ -66,6 +71,9 @@ class ConsoleRomanos {
   }
 
   escreveSaida(bytes) {
+    // An interrupted program is gone, as a process ended by its signal: it
+    // writes nothing more, even if it had started before Ctrl-C.
+    if (this.interrompido) return;
     for (const byte of bytes) this.saida.push(byte);
     this.desenha(latin1ParaTela(bytes));
   }
@@ -133,7 +141,9 @@ class ConsoleRomanos {
   mostraDigitado(bytes) {
     const linha = [];
     for (const byte of bytes) {
-      this.edita(linha, byte === 0x0d ? 0x0a : byte);
+      // The line discipline would have taken it itself and passed nothing
+      // on.
+      if (byte !== kFimDeArquivo) this.edita(linha, byte);
     }
     return Uint8Array.from(linha);
   }
@@ -179,11 +189,15 @@ class ConsoleRomanos {
     } else if (byte === kMataLinha) {
       while (linha.length > 0) this.apagaUltimo(linha);
     } else if (byte === kApagaPalavra) {
-      const branco = (b) => b === 0x20 || b === 0x09;
-      while (linha.length > 0 && branco(linha[linha.length - 1])) {
-        this.apagaUltimo(linha);
-      }
-      while (linha.length > 0 && !branco(linha[linha.length - 1])) {
+      // As Linux does: what is not a word first, then the word, a word
+      // being letters, digits and _.
+      let viuPalavra = false;
+      while (linha.length > 0) {
+        if (ehDePalavra(linha[linha.length - 1])) {
+          viuPalavra = true;
+        } else if (viuPalavra) {
+          break;
+        }
         this.apagaUltimo(linha);
       }
     } else {
@@ -227,7 +241,9 @@ class ConsoleRomanos {
         this.acorda = null;
         resolve();
       };
-      if (esperaMs >= 0) relogio = setTimeout(this.acorda, esperaMs);
+      if (esperaMs >= 0) {
+        relogio = setTimeout(() => this.acordaQuemEspera(), esperaMs);
+      }
     });
   }
 
@@ -236,8 +252,6 @@ class ConsoleRomanos {
     if (this.acorda !== null && !this.interrompido) this.acorda();
   }
 }
-
-ConsoleRomanos.latin1ParaTela = latin1ParaTela;
 
 if (typeof module === 'object' && module.exports) {
   module.exports = ConsoleRomanos;

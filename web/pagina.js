@@ -68,7 +68,13 @@ function iniciaSessao(entrada) {
       .then(
           (programa) => programa.ccall(
               'main', 'number', ['number', 'number'], [1, 0], {async: true}))
-      .then(() => encerra(sessao, 'terminou'));
+      .then(() => encerra(sessao, 'terminou'))
+      // A program that failed has ended all the same: the next key starts
+      // a new one.
+      .catch((erro) => {
+        console.error(erro);
+        encerra(sessao, 'falhou');
+      });
 }
 
 terminal.onData((texto) => {
