@@ -4,34 +4,56 @@ include(GNUInstallDirs)
 
 option(ROMANOS_DEB "Lay out the install as the Debian package wants it" OFF)
 
+# The version is written in CMakeLists.txt alone; the texts that name it
+# get it here, at configure time.
+set(ROMANOS_MAN_DIR ${CMAKE_BINARY_DIR}/man)
+configure_file(romanos.1 ${ROMANOS_MAN_DIR}/romanos.1 @ONLY)
+configure_file(romanos.pt.1 ${ROMANOS_MAN_DIR}/pt/romanos.1 @ONLY)
+configure_file(packaging/changelog ${CMAKE_BINARY_DIR}/changelog @ONLY)
+configure_file(packaging/LEIAME.txt ${CMAKE_BINARY_DIR}/LEIAME.txt @ONLY)
+
 install(TARGETS romanos RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 if(NOT ROMANOS_DEB)
-  install(FILES romanos.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES ${ROMANOS_MAN_DIR}/romanos.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${ROMANOS_MAN_DIR}/pt/romanos.1
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/pt/man1)
   return()
 endif()
 
-# Debian wants the manual page and the changelog compressed, without a name
-# or a time in the gzip header so that the package is reproducible.
+# Debian wants the manual pages, the changelog and documentation over 4 kB
+# compressed, without a name or a time in the gzip header so that the
+# package is reproducible.
 find_program(ROMANOS_GZIP gzip REQUIRED)
 set(ROMANOS_DEB_DIR ${CMAKE_BINARY_DIR}/deb)
-add_custom_command(
-  OUTPUT ${ROMANOS_DEB_DIR}/romanos.1.gz ${ROMANOS_DEB_DIR}/changelog.gz
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${ROMANOS_DEB_DIR}
-  COMMAND ${ROMANOS_GZIP} -9n -c ${CMAKE_CURRENT_SOURCE_DIR}/romanos.1
-          > ${ROMANOS_DEB_DIR}/romanos.1.gz
-  COMMAND ${ROMANOS_GZIP} -9n -c ${CMAKE_CURRENT_SOURCE_DIR}/packaging/changelog
-          > ${ROMANOS_DEB_DIR}/changelog.gz
-  DEPENDS romanos.1 packaging/changelog
-  VERBATIM)
-add_custom_target(romanos_deb_docs ALL
-  DEPENDS ${ROMANOS_DEB_DIR}/romanos.1.gz ${ROMANOS_DEB_DIR}/changelog.gz)
-install(FILES ${ROMANOS_DEB_DIR}/romanos.1.gz
+set(ROMANOS_DEB_GZ)
+foreach(par IN ITEMS
+    "${ROMANOS_MAN_DIR}/romanos.1|man1/romanos.1.gz"
+    "${ROMANOS_MAN_DIR}/pt/romanos.1|pt/man1/romanos.1.gz"
+    "${CMAKE_BINARY_DIR}/changelog|doc/changelog.gz"
+    "${CMAKE_CURRENT_SOURCE_DIR}/README.md|doc/README.md.gz")
+  string(REPLACE "|" ";" par "${par}")
+  list(GET par 0 origem)
+  list(GET par 1 destino)
+  set(destino ${ROMANOS_DEB_DIR}/${destino})
+  get_filename_component(pasta ${destino} DIRECTORY)
+  add_custom_command(
+    OUTPUT ${destino}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${pasta}
+    COMMAND ${ROMANOS_GZIP} -9n -c ${origem} > ${destino}
+    DEPENDS ${origem}
+    VERBATIM)
+  list(APPEND ROMANOS_DEB_GZ ${destino})
+endforeach()
+add_custom_target(romanos_deb_docs ALL DEPENDS ${ROMANOS_DEB_GZ})
+install(FILES ${ROMANOS_DEB_DIR}/man1/romanos.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES packaging/copyright ${ROMANOS_DEB_DIR}/changelog.gz
+install(FILES ${ROMANOS_DEB_DIR}/pt/man1/romanos.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/pt/man1)
+install(FILES LICENSE packaging/copyright ${ROMANOS_DEB_DIR}/doc/changelog.gz
+              ${ROMANOS_DEB_DIR}/doc/README.md.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
-
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME romanos)
 set(CPACK_PACKAGE_VENDOR "The romanos authors")

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # cmake --install into a temporary prefix, and again under DESTDIR: every
 # file lands where it should, and the installed program runs a session and
-# its manual page renders.
+# its manual pages, English and Portuguese, render naming its version.
 set -u
 build=$1
 fonte=$2
@@ -12,13 +12,15 @@ falha() { echo "FAIL: $*"; falhas=1; }
 
 confere_arvore() {  # folder the prefix landed in
   local p=$1 f
-  for f in bin/romanos share/man/man1/romanos.1 share/doc/romanos/README.md \
-    share/doc/romanos/LICENSE; do
+  for f in bin/romanos share/man/man1/romanos.1 share/man/pt/man1/romanos.1 \
+    share/doc/romanos/README.md share/doc/romanos/LICENSE; do
     [[ -f $p/$f ]] || falha "$f missing under $p"
   done
   [[ -x $p/bin/romanos ]] || falha "$p/bin/romanos is not executable"
   cmp -s "$fonte/LICENSE" "$p/share/doc/romanos/LICENSE" || falha "LICENSE differs"
-  cmp -s "$fonte/romanos.1" "$p/share/man/man1/romanos.1" || falha "manual page differs"
+  cmp -s "$build/man/romanos.1" "$p/share/man/man1/romanos.1" || falha "manual page differs"
+  cmp -s "$build/man/pt/romanos.1" "$p/share/man/pt/man1/romanos.1" ||
+    falha "Portuguese manual page differs"
 }
 
 cmake --install "$build" --prefix "$raiz/prefixo" >/dev/null || falha "cmake --install --prefix"
@@ -29,10 +31,10 @@ DESTDIR=$raiz/destdir cmake --install "$build" --prefix /opt/romanos >/dev/null 
   falha "cmake --install with DESTDIR"
 confere_arvore "$raiz/destdir/opt/romanos"
 [[ -n $ja_havia || ! -e /opt/romanos ]] || falha "DESTDIR ignored: /opt/romanos was written"
-# Nothing outside the two folders: each holds exactly the four files.
+# Nothing outside the two folders: each holds exactly the five files.
 for p in "$raiz/prefixo" "$raiz/destdir/opt/romanos"; do
   n=$(find "$p" -type f | wc -l)
-  [[ $n -eq 4 ]] || falha "$p holds $n files, not 4: $(find "$p" -type f)"
+  [[ $n -eq 5 ]] || falha "$p holds $n files, not 5: $(find "$p" -type f)"
 done
 
 # One session through the installed program, from a pipe.
@@ -46,11 +48,16 @@ obtido=$(printf '1\nXIV\nVI\nn\n' | "$raiz/prefixo/bin/romanos"; echo ".$?")
 versao=$("$raiz/prefixo/bin/romanos" --version)
 [[ $versao == "romanos $3" ]] || falha "installed program's --version: $versao"
 
-# The manual page renders, with nothing on standard error.
+# The manual pages render, with nothing on standard error, and name the
+# version the program gives (the page's own text is written without it).
 if command -v man >/dev/null; then
-  erros=$(MANWIDTH=80 man -l "$raiz/prefixo/share/man/man1/romanos.1" 2>&1 >"$raiz/man.txt")
-  [[ -z $erros ]] || falha "man -l: $erros"
-  grep -q '^EXIT STATUS' "$raiz/man.txt" || falha "man -l rendered no EXIT STATUS section"
+  for par in "man1 EXIT STATUS" "pt/man1 STATUS DE SAÍDA"; do
+    pagina=$raiz/prefixo/share/man/${par%% *}/romanos.1
+    erros=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$pagina" 2>&1 >"$raiz/man.txt")
+    [[ -z $erros ]] || falha "man -l $pagina: $erros"
+    grep -qx "${par#* }" "$raiz/man.txt" || falha "man -l $pagina rendered no ${par#* } section"
+    grep -q "romanos $3" "$raiz/man.txt" || falha "$pagina does not name romanos $3"
+  done
 fi
 
 [[ $falhas -eq 0 ]] && echo "installed tree: prefix and DESTDIR, session and manual page pass"

@@ -23,6 +23,7 @@ const std::string kAjuda =
     "\n"
     "Sem argumentos, inicia a calculadora. As respostas podem vir do teclado,\n"
     "de um arquivo ou de um pipe: romanos < respostas.txt\n"
+    "(no PowerShell: Get-Content respostas.txt | .\\romanos.exe)\n"
     "\n"
     "Opcoes:\n"
     "  --help     mostra esta ajuda e sai\n"
