@@ -51,7 +51,9 @@ install(FILES ${ROMANOS_DEB_DIR}/man1/romanos.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${ROMANOS_DEB_DIR}/pt/man1/romanos.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/pt/man1)
-install(FILES LICENSE packaging/copyright ${ROMANOS_DEB_DIR}/doc/changelog.gz
+# The licence is in the copyright file, as Debian has it; a LICENSE beside
+# it would only say it twice.
+install(FILES packaging/copyright ${ROMANOS_DEB_DIR}/doc/changelog.gz
               ${ROMANOS_DEB_DIR}/doc/README.md.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 set(CPACK_GENERATOR DEB)
