@@ -34,7 +34,7 @@ function muda(inputType, data, substitui = 0) {
   const v = area.value;
   const fim = area.selectionEnd;
   let inicio = fim - substitui;
-  let novo = data || '';
+  let novo = /^insert(LineBreak|Paragraph)$/.test(inputType) ? '\n' : data || '';
   if (inputType.startsWith('delete')) {
     inicio = Math.max(0, fim - 1);
     novo = '';
