@@ -98,9 +98,10 @@ function ajustaAoTamanho() {
 function acompanhaVisivel() {
   const visivel = window.visualViewport;
   if (!visivel) return;
+  // Zoomed in, the visible part is smaller but the keyboard is not up.
   document.documentElement.style.setProperty(
-      '--altura', `${Math.round(visivel.height)}px`);
-  window.scrollTo(0, 0);
+      '--altura', `${Math.round(visivel.height * visivel.scale)}px`);
+  if (visivel.scale === 1) window.scrollTo(0, 0);
 }
 window.visualViewport?.addEventListener('resize', acompanhaVisivel);
 acompanhaVisivel();
