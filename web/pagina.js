@@ -23,6 +23,8 @@ const kFonteMaxima = 16;
 // every pixel of width is a column.
 const kLarguraEstreita = 600;
 const kBarraEstreita = 6;
+// xterm's own scrollbar width, elsewhere.
+const kBarraNormal = 14;
 const kApaga = '\x7f';
 const kApagaPalavra = '\x17';
 const kMataLinha = '\x15';
@@ -69,24 +71,49 @@ caixaDoLeitor.checked = terminal.options.screenReaderMode;
 // --- size ---
 
 // The largest font that gives 80 columns, else the largest that gives 56,
-// never below 12 px; measured by the terminal itself, since the cell's width
-// depends on the font the browser picks and on the device's pixels.
+// never below 12 px. Cells grow with the font, so one measure of the font
+// picks the size; the terminal's own figure then has the last word, since it
+// rounds as the browser draws. (Trying each size on the terminal costs a
+// full measure each, too slow for the first prompt.)
+let medidor = null;
+let larguraAjustada = null;
+
+function colunasCom(tamanho) {
+  if (terminal.options.fontSize !== tamanho) terminal.options.fontSize = tamanho;
+  return ajuste.proposeDimensions()?.cols || 0;
+}
+
+function escolheFonte(estreita) {
+  medidor ||= document.createElement('canvas').getContext('2d');
+  medidor.font = `${kFonteMaxima}px monospace`;
+  const porPixel = medidor.measureText('W'.repeat(32)).width / 32 / kFonteMaxima;
+  const estilo = getComputedStyle(areaDoTerminal);
+  const util = areaDoTerminal.clientWidth - parseFloat(estilo.paddingLeft) -
+      parseFloat(estilo.paddingRight) - (estreita ? kBarraEstreita : kBarraNormal);
+  const cabem = (tamanho, colunas) =>
+      Math.floor(util / (porPixel * tamanho)) >= colunas;
+  for (const colunas of [kColunasPreferidas, kColunasMinimas]) {
+    for (let tamanho = kFonteMaxima; tamanho >= kFonteMinima; --tamanho) {
+      if (!cabem(tamanho, colunas)) continue;
+      while (tamanho > kFonteMinima && colunasCom(tamanho) < colunas) --tamanho;
+      return tamanho;
+    }
+  }
+  return kFonteMinima;
+}
+
 function ajustaAoTamanho() {
-  const estreita = areaDoTerminal.clientWidth < kLarguraEstreita;
-  const barra = estreita ? kBarraEstreita : undefined;
-  if (terminal.options.overviewRuler?.width !== barra) {
-    terminal.options.overviewRuler = barra === undefined ? {} : {width: barra};
+  const largura = areaDoTerminal.clientWidth;
+  if (largura !== larguraAjustada) {
+    larguraAjustada = largura;
+    const estreita = largura < kLarguraEstreita;
+    const barra = estreita ? kBarraEstreita : undefined;
+    if (terminal.options.overviewRuler?.width !== barra) {
+      terminal.options.overviewRuler = barra === undefined ? {} : {width: barra};
+    }
+    const tamanho = escolheFonte(estreita);
+    if (terminal.options.fontSize !== tamanho) terminal.options.fontSize = tamanho;
   }
-  const colunas = new Map();
-  for (let tamanho = kFonteMaxima; tamanho >= kFonteMinima; --tamanho) {
-    terminal.options.fontSize = tamanho;
-    colunas.set(tamanho, ajuste.proposeDimensions()?.cols || 0);
-  }
-  const tamanhos = [...colunas.keys()];
-  const escolhido =
-      tamanhos.find((t) => colunas.get(t) >= kColunasPreferidas) ||
-      tamanhos.find((t) => colunas.get(t) >= kColunasMinimas) || kFonteMinima;
-  terminal.options.fontSize = escolhido;
   ajuste.fit();
   // The row being typed stays in sight when the window shrinks (an
   // on-screen keyboard opening).
