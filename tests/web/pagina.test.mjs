@@ -550,7 +550,11 @@ describe('phones and window sizes', () => {
                   [{viewport: {width: 1280, height: 800}}, 'tela-1280x800.png']]) {
            const pagina = await abre(base, opcoes);
            await espera(pagina, kOpcao);
-           await digita(pagina, '1 XIV VI\n');
+           await digita(pagina, '1\n');
+           await espera(pagina, kPrimeiro);
+           await digita(pagina, 'XIV\n');
+           await espera(pagina, 'Digite o segundo numero romano (em maiusculo): ');
+           await digita(pagina, 'VI\n');
            await espera(pagina, kPergunta);
            await digita(pagina, 'n');
            await espera(pagina, kPausa);
