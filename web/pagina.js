@@ -165,7 +165,8 @@ calaRegiaoDoTerminal();
 function anuncia(bytes) {
   if (!terminal.options.screenReaderMode) return;
   if (anunciar === '') setTimeout(publicaAnuncio, 0);
-  anunciar += String.fromCharCode(...bytes);
+  // One at a time: a long paste's output is more than a call's arguments.
+  for (const byte of bytes) anunciar += String.fromCharCode(byte);
 }
 
 function publicaAnuncio() {
