@@ -1,16 +1,17 @@
 // The built site in Debian's chromium, headless, served from 127.0.0.1 and
-// opened from file://: the transcripts byte for byte, and the terminal as a
-// person uses it. Every page is checked for console errors and failed
-// requests. One screenshot of a whole cycle is left in the build folder.
+// opened from file://: the transcripts byte for byte, the terminal as a
+// person uses it, and what only chromium's driver can make or read: text
+// inserted with no key, a real composition, Ctrl-V from the clipboard, the
+// accessibility tree, phones emulated with touch. Every page is checked for
+// console errors and failed requests. Screenshots are left in the build
+// folder.
 import assert from 'node:assert/strict';
-import {readFile} from 'node:fs/promises';
-import http from 'node:http';
 import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
 import {pathToFileURL} from 'node:url';
 import {chromium} from 'playwright-core';
 
-import {pastaDoBuild, pastaDoSite, sessoes} from './comum.mjs';
+import {pastaDoBuild, pastaDoSite, serveOSite, sessoes} from './comum.mjs';
 import {comAjudantes} from './no_navegador.mjs';
 
 const kTela = path.join(pastaDoBuild, 'tela.png');
@@ -20,36 +21,6 @@ const kPausa = 'Pressione qualquer tecla para continuar. . . ';
 const kEncerrado =
     'Programa encerrado. Pressione qualquer tecla para recomecar. . . ';
 
-const tipos = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript',
-  '.css': 'text/css',
-  '.svg': 'image/svg+xml',
-};
-
-// A plain static server, as any would be: no special headers.
-function serve(pasta) {
-  const servidor = http.createServer(async (pedido, resposta) => {
-    const caminho =
-        decodeURIComponent(new URL(pedido.url, 'http://x').pathname);
-    const arquivo = path.join(
-        pasta, caminho.endsWith('/') ? caminho + 'index.html' : caminho);
-    try {
-      const corpo = await readFile(arquivo);
-      resposta.writeHead(200, {
-        'Content-Type':
-            tipos[path.extname(arquivo)] || 'application/octet-stream'
-      });
-      resposta.end(corpo);
-    } catch {
-      resposta.writeHead(404);
-      resposta.end();
-    }
-  });
-  return new Promise(
-      (resolve) => servidor.listen(0, '127.0.0.1', () => resolve(servidor)));
-}
-
 let navegador;
 let servidor;
 let base;
@@ -57,7 +28,7 @@ let base;
 before(async () => {
   navegador = await chromium.launch(
       {executablePath: process.env.ROMANOS_CHROMIUM || '/usr/bin/chromium'});
-  servidor = await serve(pastaDoSite);
+  servidor = await serveOSite();
   base = `http://127.0.0.1:${servidor.address().port}/`;
 });
 
