@@ -182,9 +182,13 @@ async function abreWebkit() {
     } catch {
     }
   };
+  // The driver runs one session at a time: a test that failed before
+  // closing its page must not fail every test after it.
+  let aberta = null;
   return {
     nome: 'webkit',
     async abre({largura = 900, altura = 700} = {}) {
+      if (aberta) await pede('DELETE', aberta).catch(() => {});
       const {sessionId} = await pede('POST', '/session', {
         capabilities: {
           alwaysMatch: {
@@ -197,6 +201,7 @@ async function abreWebkit() {
         },
       });
       const s = `/session/${sessionId}`;
+      aberta = s;
       await pede('POST', s + '/window/rect', {width: largura, height: altura});
       const teclas = async (valores) => pede('POST', s + '/actions', {
         actions: [{
@@ -238,7 +243,11 @@ async function abreWebkit() {
         },
         // WebDriver classic has no console to listen to.
         problemas: () => [],
-        fecha: () => pede('DELETE', s),
+        async fecha() {
+          if (aberta !== s) return;
+          aberta = null;
+          await pede('DELETE', s);
+        },
       };
     },
     async fecha() {
