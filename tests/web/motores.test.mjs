@@ -131,6 +131,27 @@ const kCaminhos = [
     resultado: 'XXIV',
   },
   {
+    nome: 'paste from the keyboard: Ctrl-V of what Ctrl-C copied',
+    faz: async (p) => {
+      await p.avalia(`(() => {
+        const copia = document.createElement('textarea');
+        copia.id = 'copia';
+        copia.value = '4 X V';
+        document.body.append(copia);
+        copia.focus();
+        copia.select();
+      })()`);
+      await p.tecla('Control+c');
+      await p.avalia(`(() => {
+        document.getElementById('copia').remove();
+        window.romanos.terminal.focus();
+      })()`);
+      await p.tecla('Control+v');
+    },
+    linha: '4 X V',
+    resultado: 'II',
+  },
+  {
     nome: 'paste from the context menu',
     faz: (p) => noPagina(p, `colaDoMenu('4 X V')`),
     linha: '4 X V',
