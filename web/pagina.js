@@ -261,8 +261,21 @@ function tomaOTexto() {
   ouve('keyup', () => {
     teclaDoTerminal = false;
   });
+  let fimPendente = null;
+  function fechaComposicao() {
+    clearTimeout(fimPendente);
+    fechando = false;
+    if (antesDaComposicao === null) return;
+    const de = antesDaComposicao;
+    antesDaComposicao = null;
+    entrega(de, area.value);
+    antes = area.value;
+  }
   ouve('compositionstart', (ev) => {
     ev.stopPropagation();
+    // One composition ending as the next begins (Korean syllables do): the
+    // first is given now, before the second changes the textarea.
+    if (fechando) fechaComposicao();
     if (antesDaComposicao === null) antesDaComposicao = area.value;
   });
   ouve('compositionupdate', (ev) => {
@@ -274,14 +287,7 @@ function tomaOTexto() {
     mostraComposicao('');
     fechando = true;
     // Some engines change the textarea only after compositionend.
-    setTimeout(() => {
-      fechando = false;
-      if (antesDaComposicao === null) return;
-      const de = antesDaComposicao;
-      antesDaComposicao = null;
-      entrega(de, area.value);
-      antes = area.value;
-    }, 0);
+    fimPendente = setTimeout(fechaComposicao, 0);
   });
   ouve('beforeinput', (ev) => {
     if (antesDaComposicao !== null || fechando || ev.isComposing) return;

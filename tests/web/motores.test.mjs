@@ -131,6 +131,16 @@ const kCaminhos = [
     resultado: 'XXIV',
   },
   {
+    nome: 'one composition ending as the next begins, the second rewritten',
+    faz: (p) => noPagina(p, `(async () => {
+      await teclado(letras('1 V '));
+      await compoe(['X'], 0, false);
+      await compoe(['I', 'IV']);
+    })()`),
+    linha: '1 V XIV',
+    resultado: 'XIX',
+  },
+  {
     nome: 'paste from the keyboard: Ctrl-V of what Ctrl-C copied',
     faz: async (p) => {
       await p.avalia(`(() => {

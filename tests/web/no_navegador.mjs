@@ -62,8 +62,9 @@ async function semTecla(tipo, dados, substitui = 0) {
 }
 // A composition whose text goes through partes, the last one kept; it starts
 // over the substitui characters before the caret, as a phone's keyboard does
-// when it takes up a word again.
-async function compoe(partes, substitui = 0) {
+// when it takes up a word again. Without the pause at its end, the next one
+// starts in the same task, as Korean syllables do.
+async function compoe(partes, substitui = 0, pausaNoFim = true) {
   const opcoes = {bubbles: true, cancelable: true, composed: true};
   area.dispatchEvent(new CompositionEvent('compositionstart', {...opcoes, data: ''}));
   let inicio = area.selectionEnd - substitui;
@@ -82,6 +83,7 @@ async function compoe(partes, substitui = 0) {
   }
   area.dispatchEvent(new CompositionEvent('compositionend', {
     ...opcoes, data: partes[partes.length - 1]}));
+  if (!pausaNoFim) return;
   await pausa();
   await pausa();
 }
