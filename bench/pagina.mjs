@@ -1,19 +1,21 @@
 // The page's figures, not a test: how long from navigation until the first
-// prompt is written, in headless chromium from 127.0.0.1, cold (a new
-// browser context: empty cache) and warm (a reload in the same context),
-// and the size of build-web/site/ raw and gzipped.
+// prompt is written, from 127.0.0.1, in each browser engine the tests use
+// (chromium, firefox-esr, WebKitGTK; ROMANOS_MOTORES picks), cold (a new
+// browser context or session: empty cache) and warm (the page opened again
+// in the same one, cached), and the size of build-web/site/ raw and gzipped.
 //   node bench/pagina.mjs [vezes]
 import {readdir, readFile, stat} from 'node:fs/promises';
 import http from 'node:http';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {gzipSync} from 'node:zlib';
-import {chromium} from 'playwright-core';
+
+import {abreMotor, motoresPedidos} from '../tests/web/motores.mjs';
 
 const raiz = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const site = path.join(
     process.env.ROMANOS_BUILD_WEB || path.join(raiz, 'build-web'), 'site');
-const vezes = Number(process.argv[2] || 15);
+const vezes = Number(process.argv[2] || 10);
 
 async function arquivos(pasta) {
   const lista = [];
@@ -54,24 +56,31 @@ const url = `http://127.0.0.1:${servidor.address().port}/`;
 const mediana = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 
 async function ate(pagina) {
-  await pagina.waitForFunction(() => window.romanos?.atual?.prontaEm != null);
-  return pagina.evaluate(() => window.romanos.atual.prontaEm);
+  for (;;) {
+    const pronta = await pagina.avalia(
+        'window.romanos && window.romanos.atual && window.romanos.atual.prontaEm');
+    if (pronta) return pronta;
+    await new Promise((r) => setTimeout(r, 5));
+  }
 }
 
-const navegador = await chromium.launch(
-    {executablePath: process.env.ROMANOS_CHROMIUM || '/usr/bin/chromium'});
-const frio = [];
-const quente = [];
-for (let i = 0; i < vezes; ++i) {
-  const contexto = await navegador.newContext();
-  const pagina = await contexto.newPage();
-  await pagina.goto(url);
-  frio.push(await ate(pagina));
-  await pagina.reload();
-  quente.push(await ate(pagina));
-  await contexto.close();
+const figuras = [];
+for (const motor of motoresPedidos()) {
+  const navegador = await abreMotor(motor);
+  const frio = [];
+  const quente = [];
+  for (let i = 0; i < vezes; ++i) {
+    const pagina = await navegador.abre();
+    await pagina.vai(url);
+    frio.push(await ate(pagina));
+    await pagina.vai('about:blank');
+    await pagina.vai(url);
+    quente.push(await ate(pagina));
+    await pagina.fecha();
+  }
+  await navegador.fecha();
+  figuras.push({motor, frio, quente});
 }
-await navegador.close();
 servidor.close();
 
 let bruto = 0;
@@ -81,9 +90,11 @@ for (const arquivo of await arquivos(site)) {
   bruto += (await stat(arquivo)).size;
   comGzip += gzipSync(corpo, {level: 9}).length;
 }
-console.log(`navigation to first prompt, median of ${vezes}: cold ${
-    mediana(frio).toFixed(0)} ms, warm ${mediana(quente).toFixed(0)} ms`);
-console.log(`  cold runs: ${frio.map((t) => t.toFixed(0)).join(' ')}`);
-console.log(`  warm runs: ${quente.map((t) => t.toFixed(0)).join(' ')}`);
+for (const {motor, frio, quente} of figuras) {
+  console.log(`${motor}: navigation to first prompt, median of ${vezes}: cold ${
+      mediana(frio).toFixed(0)} ms, warm ${mediana(quente).toFixed(0)} ms`);
+  console.log(`  cold runs: ${frio.map((t) => t.toFixed(0)).join(' ')}`);
+  console.log(`  warm runs: ${quente.map((t) => t.toFixed(0)).join(' ')}`);
+}
 console.log(
     `site: ${bruto} bytes raw, ${comGzip} bytes gzipped (each file, level 9)`);

@@ -1,9 +1,11 @@
-// The page: one terminal over the whole window, and the calculator run in it
-// one session after another. A session is a fresh instance of the program,
-// as a new process would be.
+// The page: a heading, a line of help and one terminal over the rest of the
+// window, and the calculator run in it one session after another. A session
+// is a fresh instance of the program, as a new process would be.
 //
 // ?entrada=TEXT runs the first session with TEXT as standard input and no
 // keyboard, as `romanos < file` does; the sessions after it use the keyboard.
+// ?leitor=1 (or the box on the page) turns on screen-reader mode, ?leitor=0
+// off; the choice holds for the rest of the visit.
 // window.romanos keeps what each session wrote, byte for byte.
 (function() {
 'use strict';
@@ -11,19 +13,333 @@
 const kFimDaSessao =
     'Programa encerrado. Pressione qualquer tecla para recomecar. . . ';
 
+// The longest prompt with a numeral of 8 letters fills 56 columns; 80 is
+// what people expect of a terminal wherever it fits.
+const kColunasMinimas = 56;
+const kColunasPreferidas = 80;
+const kFonteMinima = 12;
+const kFonteMaxima = 16;
+// On a narrow (touch) screen the terminal is scrolled by dragging it, and
+// every pixel of width is a column.
+const kLarguraEstreita = 600;
+const kBarraEstreita = 6;
+// xterm's own scrollbar width, elsewhere.
+const kBarraNormal = 14;
+const kApaga = '\x7f';
+const kApagaPalavra = '\x17';
+const kMataLinha = '\x15';
+const kGuardaLeitor = 'romanos.leitor';
+
+function leitorEscolhido() {
+  const parametros = new URLSearchParams(window.location.search);
+  if (parametros.has('leitor')) {
+    const ligado = parametros.get('leitor') === '1';
+    guardaLeitor(ligado);
+    return ligado;
+  }
+  try {
+    return window.sessionStorage.getItem(kGuardaLeitor) === '1';
+  } catch {
+    // Storage refused (some browsers from file://): the URL still works.
+    return false;
+  }
+}
+
+function guardaLeitor(ligado) {
+  try {
+    window.sessionStorage.setItem(kGuardaLeitor, ligado ? '1' : '0');
+  } catch {
+  }
+}
+
+const areaDoTerminal = document.getElementById('terminal');
+const caixaDoLeitor = document.getElementById('leitor');
+const anuncios = document.getElementById('anuncios');
+
 const terminal = new Terminal({
-  screenReaderMode: true,
+  screenReaderMode: leitorEscolhido(),
   cursorBlink: true,
   fontFamily: 'monospace',
-  fontSize: 16,
+  fontSize: kFonteMaxima,
   scrollback: 5000,
 });
 const ajuste = new FitAddon.FitAddon();
 terminal.loadAddon(ajuste);
-terminal.open(document.getElementById('terminal'));
-ajuste.fit();
-new ResizeObserver(() => ajuste.fit())
-    .observe(document.getElementById('terminal'));
+terminal.open(areaDoTerminal);
+caixaDoLeitor.checked = terminal.options.screenReaderMode;
+
+// --- size ---
+
+// The largest font that gives 80 columns, else the largest that gives 56,
+// never below 12 px. Cells grow with the font, so one measure of the font
+// picks the size; the terminal's own figure then has the last word, since it
+// rounds as the browser draws. (Trying each size on the terminal costs a
+// full measure each, too slow for the first prompt.)
+let medidor = null;
+let larguraAjustada = null;
+
+function colunasCom(tamanho) {
+  if (terminal.options.fontSize !== tamanho) terminal.options.fontSize = tamanho;
+  return ajuste.proposeDimensions()?.cols || 0;
+}
+
+function escolheFonte(estreita) {
+  medidor ||= document.createElement('canvas').getContext('2d');
+  medidor.font = `${kFonteMaxima}px monospace`;
+  const porPixel = medidor.measureText('W'.repeat(32)).width / 32 / kFonteMaxima;
+  const estilo = getComputedStyle(areaDoTerminal);
+  const util = areaDoTerminal.clientWidth - parseFloat(estilo.paddingLeft) -
+      parseFloat(estilo.paddingRight) - (estreita ? kBarraEstreita : kBarraNormal);
+  const cabem = (tamanho, colunas) =>
+      Math.floor(util / (porPixel * tamanho)) >= colunas;
+  for (const colunas of [kColunasPreferidas, kColunasMinimas]) {
+    for (let tamanho = kFonteMaxima; tamanho >= kFonteMinima; --tamanho) {
+      if (!cabem(tamanho, colunas)) continue;
+      while (tamanho > kFonteMinima && colunasCom(tamanho) < colunas) --tamanho;
+      return tamanho;
+    }
+  }
+  return kFonteMinima;
+}
+
+function ajustaAoTamanho() {
+  const largura = areaDoTerminal.clientWidth;
+  if (largura !== larguraAjustada) {
+    larguraAjustada = largura;
+    const estreita = largura < kLarguraEstreita;
+    const barra = estreita ? kBarraEstreita : undefined;
+    if (terminal.options.overviewRuler?.width !== barra) {
+      terminal.options.overviewRuler = barra === undefined ? {} : {width: barra};
+    }
+    const tamanho = escolheFonte(estreita);
+    if (terminal.options.fontSize !== tamanho) terminal.options.fontSize = tamanho;
+  }
+  ajuste.fit();
+  // The row being typed stays in sight when the window shrinks (an
+  // on-screen keyboard opening).
+  terminal.scrollToBottom();
+}
+
+// Where the on-screen keyboard only covers the page (interactive-widget is
+// not honoured, as on iOS), the visual viewport is what is left to see.
+function acompanhaVisivel() {
+  const visivel = window.visualViewport;
+  if (!visivel) return;
+  // Zoomed in, the visible part is smaller but the keyboard is not up.
+  document.documentElement.style.setProperty(
+      '--altura', `${Math.round(visivel.height * visivel.scale)}px`);
+  if (visivel.scale === 1) window.scrollTo(0, 0);
+}
+window.visualViewport?.addEventListener('resize', acompanhaVisivel);
+acompanhaVisivel();
+ajustaAoTamanho();
+new ResizeObserver(() => ajustaAoTamanho()).observe(areaDoTerminal);
+
+// --- screen-reader mode ---
+
+let anunciar = '';
+
+function escolheLeitor(ligado) {
+  terminal.options.screenReaderMode = ligado;
+  guardaLeitor(ligado);
+  anuncios.replaceChildren();
+  anunciar = '';
+  calaRegiaoDoTerminal();
+}
+
+caixaDoLeitor.addEventListener(
+    'change', () => escolheLeitor(caixaDoLeitor.checked));
+
+// xterm.js announces output in a live region of its own, but empties it only
+// on a key it handled itself, and stops at 20 lines until then: with text that
+// comes from dictation or an on-screen keyboard it soon falls silent. The page
+// announces the program's output in its own log instead, and hides xterm's
+// region so that nothing is read twice.
+function calaRegiaoDoTerminal() {
+  terminal.element.querySelector('.live-region')
+      ?.setAttribute('aria-hidden', 'true');
+}
+calaRegiaoDoTerminal();
+
+// What the program wrote, gathered until it stops writing, as one entry.
+function anuncia(bytes) {
+  if (!terminal.options.screenReaderMode) return;
+  if (anunciar === '') setTimeout(publicaAnuncio, 0);
+  // One at a time: a long paste's output is more than a call's arguments.
+  for (const byte of bytes) anunciar += String.fromCharCode(byte);
+}
+
+function publicaAnuncio() {
+  const linhas = anunciar.split('\n').map((l) => l.trim()).filter((l) => l);
+  anunciar = '';
+  if (linhas.length === 0) return;
+  const entrada = document.createElement('p');
+  entrada.textContent = linhas.join('\n');
+  anuncios.append(entrada);
+  while (anuncios.childElementCount > 20) anuncios.firstElementChild.remove();
+}
+
+// --- text from the browser ---
+
+// Text reaches xterm.js's hidden textarea in many ways, and xterm takes
+// only some of them once:
+// - in screen-reader mode it ignores an `input` event that no key event came
+//   with (dictation, emoji panels, handwriting, some on-screen keyboards);
+//   in the other mode it takes it, but not an autocorrect's
+//   insertReplacementText, nor a deletion with nothing left in the textarea;
+// - it rebuilds composed text from textarea offsets it took when the
+//   composition started, which goes wrong when a phone's prediction rewrites
+//   a word already given;
+// - keyCode 229 makes it compare the textarea around a timer, which loses a
+//   Backspace on an empty textarea.
+// So xterm keeps the real keys and paste, and the page takes every change to
+// the textarea's text that no key of xterm's made: it tells the program the
+// difference, as Backspaces (DEL, as the Backspace key sends) and the new
+// text. Composition is given whole when it ends, so that a dead key's accent
+// is never a key of its own.
+function tomaOTexto() {
+  const area = terminal.textarea;
+  let antes = area.value;
+  let antesDaComposicao = null;
+  let fechando = false;
+  // xterm sent something for the key being pressed: the change the key then
+  // makes to the textarea is already given.
+  let teclaDoTerminal = false;
+  terminal.onKey(() => {
+    teclaDoTerminal = true;
+  });
+
+  const composicao = document.createElement('div');
+  composicao.id = 'composicao';
+  areaDoTerminal.append(composicao);
+
+  function entrega(de, para) {
+    let comum = 0;
+    while (comum < de.length && comum < para.length &&
+           de[comum] === para[comum])
+      ++comum;
+    // Never half of a character outside the BMP.
+    if (comum > 0 && /[\ud800-\udbff]/.test(de[comum - 1])) --comum;
+    const novo = para.slice(comum);
+    const texto = kApaga.repeat([...de.slice(comum)].length) +
+        novo.replace(/\r?\n/g, '\r');
+    // A line ended starts the textarea afresh, as xterm does at Enter.
+    if (/\n/.test(novo)) area.value = '';
+    if (texto) terminal.input(texto, true);
+  }
+
+  function mostraComposicao(texto) {
+    composicao.textContent = texto;
+    composicao.hidden = texto === '';
+    if (composicao.hidden) return;
+    const tela = terminal.element.querySelector('.xterm-screen');
+    const retangulo = tela.getBoundingClientRect();
+    const base = areaDoTerminal.getBoundingClientRect();
+    const largura = retangulo.width / terminal.cols;
+    const altura = retangulo.height / terminal.rows;
+    const b = terminal.buffer.active;
+    composicao.style.left = `${retangulo.left - base.left + b.cursorX * largura}px`;
+    composicao.style.top = `${
+        retangulo.top - base.top + (b.baseY + b.cursorY - b.viewportY) * altura}px`;
+    composicao.style.font = `${terminal.options.fontSize}px monospace`;
+    composicao.style.lineHeight = `${altura}px`;
+  }
+  mostraComposicao('');
+
+  const daArea = (ev) => ev.target === area;
+  const ouve = (tipo, fazer) => areaDoTerminal.addEventListener(tipo, (ev) => {
+    if (daArea(ev)) fazer(ev);
+  }, true);
+
+  ouve('keydown', (ev) => {
+    teclaDoTerminal = false;
+    if (ev.isComposing || ev.keyCode === 229) ev.stopPropagation();
+  });
+  ouve('keypress', (ev) => {
+    if (ev.isComposing || ev.keyCode === 229) ev.stopPropagation();
+  });
+  ouve('keyup', () => {
+    teclaDoTerminal = false;
+  });
+  let fimPendente = null;
+  function fechaComposicao() {
+    clearTimeout(fimPendente);
+    fechando = false;
+    if (antesDaComposicao === null) return;
+    const de = antesDaComposicao;
+    antesDaComposicao = null;
+    entrega(de, area.value);
+    antes = area.value;
+  }
+  ouve('compositionstart', (ev) => {
+    ev.stopPropagation();
+    // One composition ending as the next begins (Korean syllables do): the
+    // first is given now, before the second changes the textarea.
+    if (fechando) fechaComposicao();
+    if (antesDaComposicao === null) antesDaComposicao = area.value;
+  });
+  ouve('compositionupdate', (ev) => {
+    ev.stopPropagation();
+    mostraComposicao(ev.data || '');
+  });
+  ouve('compositionend', (ev) => {
+    ev.stopPropagation();
+    mostraComposicao('');
+    fechando = true;
+    // Some engines change the textarea only after compositionend.
+    fimPendente = setTimeout(fechaComposicao, 0);
+  });
+  ouve('beforeinput', (ev) => {
+    if (antesDaComposicao !== null || fechando || ev.isComposing) return;
+    if (teclaDoTerminal) return;
+    antes = area.value;
+    if (area.selectionStart === 0 && area.selectionEnd === 0) {
+      // Nothing in the textarea to delete, yet the person meant it: the
+      // program still has the text.
+      const apaga = {
+        deleteContentBackward: kApaga,
+        deleteWordBackward: kApagaPalavra,
+        deleteSoftLineBackward: kMataLinha,
+        deleteHardLineBackward: kMataLinha,
+      }[ev.inputType];
+      if (apaga) {
+        ev.preventDefault();
+        terminal.input(apaga, true);
+      }
+    }
+  });
+  ouve('input', (ev) => {
+    // xterm's own handling of it is what this replaces.
+    ev.stopPropagation();
+    if (antesDaComposicao !== null || fechando || ev.isComposing) return;
+    if (teclaDoTerminal || ev.inputType === 'insertFromPaste') {
+      antes = area.value;
+      return;
+    }
+    entrega(antes, area.value);
+    antes = area.value;
+  });
+
+  // Ctrl-V pastes, as in any other field of a page; ^V means nothing to the
+  // program. With the key left to it, the browser makes a paste event,
+  // which xterm takes.
+  terminal.attachCustomKeyEventHandler(
+      (ev) => !(ev.ctrlKey && !ev.altKey && !ev.metaKey &&
+                (ev.key === 'v' || ev.key === 'V')));
+
+  // A tap anywhere on the terminal puts the keyboard up.
+  areaDoTerminal.addEventListener('click', () => {
+    if (!terminal.hasSelection()) terminal.focus();
+  });
+
+  // Phones: capitals for the numerals, and no help that changes them.
+  area.setAttribute('autocapitalize', 'characters');
+  area.setAttribute('autocorrect', 'off');
+  area.setAttribute('spellcheck', 'false');
+}
+tomaOTexto();
+
+// --- sessions ---
 
 const estado = {
   terminal,
@@ -47,15 +363,31 @@ function encerra(sessao, como) {
   if (sessao.fim !== null) return;
   sessao.fim = como;
   terminal.write('\r\n' + kFimDaSessao);
+  anuncia(new TextEncoder().encode('\n' + kFimDaSessao));
 }
 
 function iniciaSessao(entrada) {
   // prontaEm: when the program first wrote, in ms from the navigation.
-  const sessao = {saida: null, fim: null, prontaEm: null};
+  // guardado: what was typed before that, for its first read.
+  const sessao = {saida: null, fim: null, prontaEm: null, guardado: ''};
+  let anunciados = 0;
   const meuConsole = new ConsoleRomanos({
     desenha: (texto) => {
-      if (sessao.prontaEm === null) sessao.prontaEm = performance.now();
       terminal.write(texto);
+      const saida = meuConsole.saida;
+      if (saida.length > anunciados) {
+        anuncia(saida.slice(anunciados));
+        anunciados = saida.length;
+      }
+      if (sessao.prontaEm === null && saida.length > 0) {
+        sessao.prontaEm = performance.now();
+        // After this write, so that the echo follows the prompt.
+        setTimeout(() => {
+          const guardado = sessao.guardado;
+          sessao.guardado = '';
+          if (guardado) meuConsole.digita(guardado);
+        }, 0);
+      }
     },
     aoInterromper: () => encerra(sessao, 'interrompido'),
     entrada,
@@ -78,10 +410,22 @@ function iniciaSessao(entrada) {
 }
 
 terminal.onData((texto) => {
-  if (estado.atual.fim !== null) {
+  const sessao = estado.atual;
+  if (sessao.fim !== null) {
     terminal.write('\r\n\r\n');
     iniciaSessao(null);
     return;
+  }
+  if (sessao.prontaEm === null || sessao.guardado !== '') {
+    // Ctrl-C and Ctrl-\ act at once, and drop what was typed before them,
+    // as a terminal flushes its input on a signal.
+    const sinal = texto.search(/[\x03\x1c]/);
+    if (sinal < 0) {
+      sessao.guardado += texto;
+      return;
+    }
+    sessao.guardado = '';
+    texto = texto.slice(sinal);
   }
   consoleAtual.digita(texto);
 });

@@ -1,6 +1,8 @@
 // What the page's tests share: where the build is, the transcript table of
 // the native tests, and a run of the built program in node.
 import {execFileSync} from 'node:child_process';
+import {readFile} from 'node:fs/promises';
+import http from 'node:http';
 import {createRequire} from 'node:module';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -70,4 +72,35 @@ export async function ate(cond, ms = 5000) {
     if (Date.now() > limite) throw new Error('timed out waiting');
     await new Promise((r) => setTimeout(r, 5));
   }
+}
+
+const tipos = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.css': 'text/css',
+  '.svg': 'image/svg+xml',
+};
+
+// The site from a plain static server on 127.0.0.1, as any would be: no
+// special headers. Resolves to the server; its address is its port.
+export function serveOSite(pasta = pastaDoSite) {
+  const servidor = http.createServer(async (pedido, resposta) => {
+    const caminho =
+        decodeURIComponent(new URL(pedido.url, 'http://x').pathname);
+    const arquivo = path.join(
+        pasta, caminho.endsWith('/') ? caminho + 'index.html' : caminho);
+    try {
+      const corpo = await readFile(arquivo);
+      resposta.writeHead(200, {
+        'Content-Type':
+            tipos[path.extname(arquivo)] || 'application/octet-stream'
+      });
+      resposta.end(corpo);
+    } catch {
+      resposta.writeHead(404);
+      resposta.end();
+    }
+  });
+  return new Promise(
+      (resolve) => servidor.listen(0, '127.0.0.1', () => resolve(servidor)));
 }

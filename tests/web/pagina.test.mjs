@@ -1,16 +1,18 @@
 // The built site in Debian's chromium, headless, served from 127.0.0.1 and
-// opened from file://: the transcripts byte for byte, and the terminal as a
-// person uses it. Every page is checked for console errors and failed
-// requests. One screenshot of a whole cycle is left in the build folder.
+// opened from file://: the transcripts byte for byte, the terminal as a
+// person uses it, and what only chromium's driver can make or read: text
+// inserted with no key, a real composition, Ctrl-V from the clipboard, the
+// accessibility tree, phones emulated with touch. Every page is checked for
+// console errors and failed requests. Screenshots are left in the build
+// folder.
 import assert from 'node:assert/strict';
-import {readFile} from 'node:fs/promises';
-import http from 'node:http';
 import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
 import {pathToFileURL} from 'node:url';
 import {chromium} from 'playwright-core';
 
-import {pastaDoBuild, pastaDoSite, sessoes} from './comum.mjs';
+import {pastaDoBuild, pastaDoSite, serveOSite, sessoes} from './comum.mjs';
+import {comAjudantes} from './no_navegador.mjs';
 
 const kTela = path.join(pastaDoBuild, 'tela.png');
 const kOpcao = 'Opcao: ';
@@ -19,36 +21,6 @@ const kPausa = 'Pressione qualquer tecla para continuar. . . ';
 const kEncerrado =
     'Programa encerrado. Pressione qualquer tecla para recomecar. . . ';
 
-const tipos = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript',
-  '.css': 'text/css',
-  '.svg': 'image/svg+xml',
-};
-
-// A plain static server, as any would be: no special headers.
-function serve(pasta) {
-  const servidor = http.createServer(async (pedido, resposta) => {
-    const caminho =
-        decodeURIComponent(new URL(pedido.url, 'http://x').pathname);
-    const arquivo = path.join(
-        pasta, caminho.endsWith('/') ? caminho + 'index.html' : caminho);
-    try {
-      const corpo = await readFile(arquivo);
-      resposta.writeHead(200, {
-        'Content-Type':
-            tipos[path.extname(arquivo)] || 'application/octet-stream'
-      });
-      resposta.end(corpo);
-    } catch {
-      resposta.writeHead(404);
-      resposta.end();
-    }
-  });
-  return new Promise(
-      (resolve) => servidor.listen(0, '127.0.0.1', () => resolve(servidor)));
-}
-
 let navegador;
 let servidor;
 let base;
@@ -56,7 +28,7 @@ let base;
 before(async () => {
   navegador = await chromium.launch(
       {executablePath: process.env.ROMANOS_CHROMIUM || '/usr/bin/chromium'});
-  servidor = await serve(pastaDoSite);
+  servidor = await serveOSite();
   base = `http://127.0.0.1:${servidor.address().port}/`;
 });
 
@@ -66,9 +38,11 @@ after(async () => {
 });
 
 // A page with its problems collected: console errors, uncaught exceptions,
-// failed requests, error statuses and requests outside the site.
-async function abre(url) {
-  const pagina = await navegador.newPage({viewport: {width: 900, height: 700}});
+// failed requests, error statuses and requests outside the site. opcoes are
+// those of a browser context (its viewport, touch, ...).
+async function abre(url, opcoes = {viewport: {width: 900, height: 700}}) {
+  const contexto = await navegador.newContext(opcoes);
+  const pagina = await contexto.newPage();
   const problemas = [];
   // Nothing may come from outside the site's folder.
   const pasta =
@@ -86,7 +60,7 @@ async function abre(url) {
   });
   await pagina.goto(url);
   pagina.semProblemas = async () => {
-    await pagina.close();
+    await contexto.close();
     assert.deepEqual(problemas, []);
   };
   return pagina;
@@ -298,8 +272,265 @@ describe('at the keyboard', () => {
     await pagina.setViewportSize({width: 500, height: 400});
     await pagina.waitForFunction(
         (c) => window.romanos.terminal.cols < c, antes);
-    assert.ok(await pagina.evaluate(
-        () => window.romanos.terminal.options.screenReaderMode));
+    // Screen-reader mode is the person's choice, off until chosen.
+    assert.ok(!(await pagina.evaluate(
+        () => window.romanos.terminal.options.screenReaderMode)));
     await pagina.semProblemas();
   });
+});
+
+// --- what only chromium's driver can make, and the page's layout ---
+
+const kPrimeiro = 'Digite o primeiro numero romano (em maiusculo): ';
+const kBanner = '------ Operacoes Basicas com Numeros Romanos ------';
+
+const ajudantes = (pagina, expressao) =>
+    pagina.evaluate(comAjudantes(expressao));
+
+describe('text from the browser itself, in both screen-reader modes', () => {
+  for (const leitor of ['0', '1']) {
+    test(`screen-reader mode ${leitor}: inserted text, a real composition, Ctrl-V`,
+         async () => {
+           const pagina = await abre(base + '?leitor=' + leitor);
+           await pagina.context().grantPermissions(
+               ['clipboard-read', 'clipboard-write'], {origin: base});
+           const cdp = await pagina.context().newCDPSession(pagina);
+           await espera(pagina, kOpcao);
+           // As dictation gives it: text, and no key event at all.
+           await cdp.send('Input.insertText', {text: '1 X V'});
+           await pagina.keyboard.press('Enter');
+           await espera(pagina, kPergunta);
+           assert.ok((await saida(pagina)).includes(' O resultado e:  XV\n'));
+           assert.ok((await tela(pagina)).includes('Opcao: 1 X V'));
+           // A dead key: the accent is composed, then the letter ends it;
+           // the question takes the one key.
+           await cdp.send(
+               'Input.imeSetComposition',
+               {text: '~', selectionStart: 1, selectionEnd: 1});
+           await cdp.send('Input.insertText', {text: '\u00e3'});
+           await espera(pagina, 'Opcao Invalida\n' + kPergunta);
+           await digita(pagina, 's');
+           await espera(pagina, kOpcao);
+           await pagina.evaluate(() => navigator.clipboard.writeText('4 X V'));
+           await pagina.keyboard.press('Control+V');
+           await pagina.keyboard.press('Enter');
+           await espera(pagina, kPergunta);
+           const texto = await saida(pagina);
+           assert.ok(texto.includes(' O resultado e:  II\n'), texto);
+           assert.equal(texto.split('Opcao Invalida').length, 2, texto);
+           assert.ok((await tela(pagina)).includes('Opcao: 4 X V'));
+           await pagina.semProblemas();
+         });
+  }
+});
+
+// The accessibility tree's text under the page's log, as a screen reader
+// gets it.
+async function anunciado(pagina) {
+  const cdp = await pagina.context().newCDPSession(pagina);
+  const {nodes} = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  const porId = new Map(nodes.map((n) => [n.nodeId, n]));
+  const log = nodes.find((n) => n.role?.value === 'log');
+  if (!log) return null;
+  const textos = [];
+  const visita = (n) => {
+    if (n.role?.value === 'StaticText') textos.push(n.name?.value || '');
+    for (const filho of n.childIds || []) visita(porId.get(filho));
+  };
+  visita(log);
+  return textos.join('\n');
+}
+
+describe('screen readers', () => {
+  test('the mode is a visible control reached by Tab, or ?leitor=1, kept for the visit',
+       async () => {
+         const pagina = await abre(base);
+         await espera(pagina, kOpcao);
+         const caixa = pagina.getByRole('checkbox', {name: 'Leitor de tela'});
+         assert.ok(await caixa.isVisible());
+         assert.ok(!(await caixa.isChecked()));
+         // From the top of the page, Tab reaches it.
+         await pagina.evaluate(() => document.activeElement.blur());
+         let chegou = false;
+         for (let i = 0; i < 5 && !chegou; ++i) {
+           await pagina.keyboard.press('Tab');
+           chegou = await pagina.evaluate(
+               () => document.activeElement?.id === 'leitor');
+         }
+         assert.ok(chegou);
+         await pagina.keyboard.press('Space');
+         assert.ok(await pagina.evaluate(
+             () => window.romanos.terminal.options.screenReaderMode));
+         await pagina.reload();
+         pagina.visto = 0;
+         await espera(pagina, kOpcao);
+         assert.ok(await pagina.evaluate(
+             () => window.romanos.terminal.options.screenReaderMode));
+         assert.ok(await caixa.isChecked());
+         await pagina.semProblemas();
+
+         const outra = await abre(base + '?leitor=1');
+         await outra.waitForFunction(() => !!window.romanos?.terminal);
+         assert.ok(await outra.evaluate(
+             () => window.romanos.terminal.options.screenReaderMode));
+         assert.ok(await outra.getByRole('checkbox').isChecked());
+         await outra.semProblemas();
+       });
+
+  test('each prompt and result is announced, read from the accessibility tree',
+       async () => {
+         const pagina = await abre(base + '?leitor=1');
+         await espera(pagina, kOpcao);
+         await pagina.waitForFunction(
+             () => document.getElementById('anuncios').textContent.includes('Opcao:'));
+         assert.match(await anunciado(pagina), /Opcao:$/);
+         await digita(pagina, '1\n');
+         await espera(pagina, kPrimeiro);
+         await pagina.waitForFunction(
+             () => /primeiro/.test(document.getElementById('anuncios').textContent));
+         assert.match(await anunciado(pagina), /Digite o primeiro numero romano \(em maiusculo\):$/);
+         // Text from no key at all, as a phone or dictation gives it.
+         await ajudantes(pagina, `teclado(letras('XIV\\nVI\\n'))`);
+         await espera(pagina, kPergunta);
+         await pagina.waitForFunction(
+             () => /Deseja/.test(document.getElementById('anuncios').textContent));
+         const texto = await anunciado(pagina);
+         assert.match(texto, /O resultado e:\s+XX\s+Deseja continuar: s ou n \(S ou N\)\?:$/, texto);
+         // The program's output only, never the echo of what was typed.
+         assert.doesNotMatch(texto, /XIV/);
+         await pagina.semProblemas();
+       });
+
+  test('a heading and a line of help above a terminal that fills the rest',
+       async () => {
+         const pagina = await abre(base, {viewport: {width: 1280, height: 800}});
+         await espera(pagina, kOpcao);
+         assert.equal(
+             await pagina.getByRole('heading', {level: 1}).textContent(),
+             'Calculadora de números romanos');
+         assert.ok(await pagina.locator('#ajuda').isVisible());
+         const caixas = await pagina.evaluate(() => {
+           const r = (e) => e.getBoundingClientRect();
+           const t = window.romanos.terminal;
+           return {
+             cabecalho: r(document.querySelector('header')),
+             area: r(document.getElementById('terminal')),
+             tela: r(t.element.querySelector('.xterm-screen')),
+             altura: window.innerHeight,
+             linha: r(t.element.querySelector('.xterm-screen')).height / t.rows,
+           };
+         });
+         assert.ok(!document_contem(caixas.cabecalho, caixas.area));
+         assert.ok(caixas.area.top >= caixas.cabecalho.bottom);
+         assert.equal(caixas.area.bottom, caixas.altura);
+         // The rows fill the area but for less than one row.
+         assert.ok(caixas.area.bottom - caixas.tela.bottom < caixas.linha + 4, JSON.stringify(caixas));
+         await pagina.semProblemas();
+       });
+});
+
+function document_contem(a, b) {
+  return a.top <= b.top && a.bottom >= b.bottom;
+}
+
+// Phones as chromium emulates them: their viewport, pixel ratio and touch.
+const kPixel = {
+  viewport: {width: 412, height: 915},
+  deviceScaleFactor: 2.625,
+  isMobile: true,
+  hasTouch: true,
+};
+const kIphone = {
+  viewport: {width: 390, height: 844},
+  deviceScaleFactor: 3,
+  isMobile: true,
+  hasTouch: true,
+};
+
+async function medidas(pagina) {
+  return pagina.evaluate(() => ({
+    colunas: window.romanos.terminal.cols,
+    fonte: window.romanos.terminal.options.fontSize,
+    largura: document.documentElement.scrollWidth,
+    janela: window.innerWidth,
+  }));
+}
+
+describe('phones and window sizes', () => {
+  for (const [nome, aparelho] of [['Pixel-sized', kPixel], ['iPhone-sized', kIphone]]) {
+    test(`${nome}: a tap raises the keyboard, no sideways scrolling, the dialogue on whole rows`,
+         async () => {
+           const pagina = await abre(base, aparelho);
+           await espera(pagina, kOpcao);
+           const m = await medidas(pagina);
+           assert.ok(m.fonte >= 12, JSON.stringify(m));
+           assert.ok(m.largura <= m.janela, JSON.stringify(m));
+           if (aparelho.viewport.width >= 412) assert.ok(m.colunas >= 56, JSON.stringify(m));
+           await pagina.evaluate(() => document.activeElement.blur());
+           await pagina.tap('#terminal');
+           assert.ok(await pagina.evaluate(
+               () => document.activeElement === window.romanos.terminal.textarea));
+           // An on-screen keyboard, one task per key.
+           await ajudantes(pagina, `teclado(letras('1\\nMMMDCCCL\\n'))`);
+           await espera(pagina, 'Digite o segundo numero romano (em maiusculo): ');
+           const linhas = await tela(pagina);
+           assert.equal(linhas[0], kBanner);
+           if (m.colunas >= 56) assert.ok(linhas.includes(kPrimeiro + 'MMMDCCCL'), linhas.join('\n'));
+           // The keyboard opens: the page is resized to what is left (as
+           // interactive-widget=resizes-content asks), and the row being
+           // typed stays in sight.
+           assert.match(
+               await pagina.locator('meta[name=viewport]').getAttribute('content'),
+               /interactive-widget=resizes-content/);
+           const filas = await pagina.evaluate(() => window.romanos.terminal.rows);
+           await pagina.setViewportSize({width: aparelho.viewport.width, height: 400});
+           await pagina.waitForFunction(
+               (antes) => window.romanos.terminal.rows < antes, filas);
+           await ajudantes(pagina, `teclado(letras('CL'))`);
+           const vista = await pagina.evaluate(() => {
+             const t = window.romanos.terminal;
+             const b = t.buffer.active;
+             const tela = t.element.querySelector('.xterm-screen').getBoundingClientRect();
+             const cursor = tela.top + (b.cursorY + 0.5) * tela.height / t.rows;
+             return {noFim: b.viewportY === b.baseY, cursor, altura: window.innerHeight,
+                     linha: b.getLine(b.baseY + b.cursorY).translateToString(true)};
+           });
+           assert.ok(vista.noFim && vista.cursor < vista.altura, JSON.stringify(vista));
+           assert.equal(vista.linha, 'Digite o segundo numero romano (em maiusculo): CL');
+           await pagina.semProblemas();
+         });
+  }
+
+  test('at least 80 columns on a landscape phone and on a desktop; screenshots',
+       async () => {
+         for (const [largura, altura, movel] of [[915, 412, true], [1280, 800, false]]) {
+           const pagina = await abre(base, {
+             viewport: {width: largura, height: altura},
+             isMobile: movel,
+             hasTouch: movel,
+           });
+           await espera(pagina, kOpcao);
+           const m = await medidas(pagina);
+           assert.ok(m.colunas >= 80 && m.largura <= m.janela, JSON.stringify(m));
+           await pagina.semProblemas();
+         }
+         // The first cycle at phone and desktop sizes, left for people to look at.
+         for (const [opcoes, arquivo] of [
+                  [kPixel, 'tela-412x915.png'],
+                  [{viewport: {width: 1280, height: 800}}, 'tela-1280x800.png']]) {
+           const pagina = await abre(base, opcoes);
+           await espera(pagina, kOpcao);
+           await digita(pagina, '1\n');
+           await espera(pagina, kPrimeiro);
+           await digita(pagina, 'XIV\n');
+           await espera(pagina, 'Digite o segundo numero romano (em maiusculo): ');
+           await digita(pagina, 'VI\n');
+           await espera(pagina, kPergunta);
+           await digita(pagina, 'n');
+           await espera(pagina, kPausa);
+           await pagina.screenshot({path: path.join(pastaDoBuild, arquivo)});
+           await pagina.semProblemas();
+         }
+       });
 });

@@ -1,0 +1,257 @@
+// The three browser engines the page is tested in, behind one small face,
+// so that one table of tests runs in each:
+// - chromium (Debian's) through playwright-core;
+// - firefox-esr (Debian's) through puppeteer-core, over WebDriver BiDi;
+// - WebKitGTK's MiniBrowser through WebKitWebDriver (Debian's
+//   webkit2gtk-driver) under xvfb-run, with plain WebDriver calls.
+// No package downloads a browser: each is the one installed on the machine.
+//
+// A page offers: vai(url), avalia(codigo) (a JavaScript expression run in the
+// page, its value or promise's value returned), digita(texto) and
+// tecla(nome) (real key events from the driver: nome is 'Backspace',
+// 'ArrowUp', 'Control+d', ...), foto(arquivo), problemas() (console errors
+// and uncaught exceptions, where the driver reports them) and fecha().
+import {spawn} from 'node:child_process';
+import {existsSync} from 'node:fs';
+import {writeFile} from 'node:fs/promises';
+import net from 'node:net';
+
+export const kMotores = ['chromium', 'firefox', 'webkit'];
+
+export const executaveis = {
+  chromium: process.env.ROMANOS_CHROMIUM || '/usr/bin/chromium',
+  firefox: process.env.ROMANOS_FIREFOX || '/usr/bin/firefox-esr',
+  webkit: process.env.ROMANOS_WEBKITDRIVER || '/usr/bin/WebKitWebDriver',
+};
+
+export function instalado(motor) {
+  return existsSync(executaveis[motor]) &&
+      (motor !== 'webkit' || existsSync('/usr/bin/xvfb-run'));
+}
+
+// The engines to test: ROMANOS_MOTORES=chromium,firefox,webkit (all three by
+// default).
+export function motoresPedidos() {
+  const pedidos = (process.env.ROMANOS_MOTORES || kMotores.join(','))
+                      .split(',')
+                      .map((m) => m.trim())
+                      .filter((m) => m);
+  for (const m of pedidos) {
+    if (!kMotores.includes(m)) throw new Error(`unknown engine ${m}`);
+  }
+  return pedidos;
+}
+
+export async function abreMotor(motor) {
+  if (motor === 'chromium') return abreChromium();
+  if (motor === 'firefox') return abreFirefox();
+  return abreWebkit();
+}
+
+// The expression is evaluated in the page; a promise is awaited.
+function comoFuncao(codigo) {
+  return `(async () => (${codigo}))()`;
+}
+
+async function abreChromium() {
+  const {chromium} = await import('playwright-core');
+  const navegador =
+      await chromium.launch({executablePath: executaveis.chromium});
+  return {
+    nome: 'chromium',
+    async abre({largura = 900, altura = 700} = {}) {
+      const contexto =
+          await navegador.newContext({viewport: {width: largura, height: altura}});
+      const pagina = await contexto.newPage();
+      const problemas = [];
+      pagina.on('console', (m) => {
+        if (m.type() === 'error') problemas.push('console: ' + m.text());
+      });
+      pagina.on('pageerror', (e) => problemas.push('exception: ' + e.message));
+      return {
+        pagina,
+        vai: (url) => pagina.goto(url),
+        avalia: (codigo) => pagina.evaluate(comoFuncao(codigo)),
+        digita: (texto) => pagina.keyboard.type(texto),
+        tecla: (nome) => pagina.keyboard.press(nome),
+        foto: (arquivo) => pagina.screenshot({path: arquivo}),
+        problemas: () => problemas,
+        fecha: () => contexto.close(),
+      };
+    },
+    fecha: () => navegador.close(),
+  };
+}
+
+async function abreFirefox() {
+  const {default: puppeteer} = await import('puppeteer-core');
+  const navegador = await puppeteer.launch({
+    browser: 'firefox',
+    executablePath: executaveis.firefox,
+    headless: true,
+    protocol: 'webDriverBiDi',
+  });
+  return {
+    nome: 'firefox',
+    async abre({largura = 900, altura = 700} = {}) {
+      const contexto = await navegador.createBrowserContext();
+      const pagina = await contexto.newPage();
+      await pagina.setViewport({width: largura, height: altura});
+      const problemas = [];
+      pagina.on('console', (m) => {
+        if (m.type() === 'error') problemas.push('console: ' + m.text());
+      });
+      pagina.on('pageerror', (e) => problemas.push('exception: ' + e.message));
+      return {
+        pagina,
+        vai: (url) => pagina.goto(url),
+        avalia: (codigo) => pagina.evaluate(comoFuncao(codigo)),
+        digita: (texto) => pagina.keyboard.type(texto),
+        async tecla(nome) {
+          const partes = nome.split('+');
+          const tecla = partes.pop();
+          for (const m of partes) await pagina.keyboard.down(m);
+          await pagina.keyboard.press(tecla);
+          for (const m of partes.reverse()) await pagina.keyboard.up(m);
+        },
+        foto: (arquivo) => pagina.screenshot({path: arquivo}),
+        problemas: () => problemas,
+        fecha: () => contexto.close(),
+      };
+    },
+    fecha: () => navegador.close(),
+  };
+}
+
+// --- WebKit, over plain WebDriver ---
+
+const kTeclasWebDriver = {
+  Backspace: '\ue003',
+  Enter: '\ue007',
+  Control: '\ue009',
+  Shift: '\ue008',
+  ArrowUp: '\ue013',
+  ArrowDown: '\ue015',
+  F5: '\ue035',
+};
+
+function portaLivre() {
+  return new Promise((resolve, reject) => {
+    const s = net.createServer();
+    s.once('error', reject);
+    s.listen(0, '127.0.0.1', () => {
+      const {port} = s.address();
+      s.close(() => resolve(port));
+    });
+  });
+}
+
+async function abreWebkit() {
+  const porta = await portaLivre();
+  // Its own process group, so that the driver, Xvfb and the browser all go
+  // when it is closed.
+  const driver = spawn(
+      'xvfb-run', ['-a', executaveis.webkit, `--port=${porta}`],
+      {stdio: 'ignore', detached: true});
+  const base = `http://127.0.0.1:${porta}`;
+  async function pede(metodo, caminho, corpo) {
+    const resposta = await fetch(base + caminho, {
+      method: metodo,
+      headers: {'Content-Type': 'application/json'},
+      body: corpo === undefined ? undefined : JSON.stringify(corpo),
+    });
+    const json = await resposta.json();
+    if (!resposta.ok) {
+      throw new Error(`WebDriver ${caminho}: ${JSON.stringify(json.value)}`);
+    }
+    return json.value;
+  }
+  const limite = Date.now() + 20000;
+  for (;;) {
+    try {
+      const estado = await pede('GET', '/status');
+      if (estado.ready !== false) break;
+    } catch (erro) {
+      if (Date.now() > limite) throw erro;
+    }
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  const fechaDriver = () => {
+    try {
+      process.kill(-driver.pid, 'SIGTERM');
+    } catch {
+    }
+  };
+  // The driver runs one session at a time: a test that failed before
+  // closing its page must not fail every test after it.
+  let aberta = null;
+  return {
+    nome: 'webkit',
+    async abre({largura = 900, altura = 700} = {}) {
+      if (aberta) await pede('DELETE', aberta).catch(() => {});
+      const {sessionId} = await pede('POST', '/session', {
+        capabilities: {
+          alwaysMatch: {
+            browserName: 'MiniBrowser',
+            'webkitgtk:browserOptions': {
+              binary: '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser',
+              args: ['--automation'],
+            },
+          },
+        },
+      });
+      const s = `/session/${sessionId}`;
+      aberta = s;
+      await pede('POST', s + '/window/rect', {width: largura, height: altura});
+      const teclas = async (valores) => pede('POST', s + '/actions', {
+        actions: [{
+          type: 'key',
+          id: 'teclado',
+          actions: valores,
+        }],
+      });
+      return {
+        vai: (url) => pede('POST', s + '/url', {url}),
+        async avalia(codigo) {
+          const r = await pede('POST', s + '/execute/async', {
+            script: `const feito = arguments[arguments.length - 1];
+              ${comoFuncao(codigo)}.then((v) => feito({v}),
+                  (e) => feito({erro: String(e && e.stack || e)}));`,
+            args: [],
+          });
+          if (r && r.erro) throw new Error(r.erro);
+          return r ? r.v : r;
+        },
+        async digita(texto) {
+          const valores = [];
+          for (const c of texto) {
+            const k = c === '\n' ? kTeclasWebDriver.Enter : c;
+            valores.push({type: 'keyDown', value: k}, {type: 'keyUp', value: k});
+          }
+          await teclas(valores);
+        },
+        async tecla(nome) {
+          const partes = nome.split('+').map((p) => kTeclasWebDriver[p] || p);
+          const valores = [];
+          for (const p of partes) valores.push({type: 'keyDown', value: p});
+          for (const p of partes.reverse()) valores.push({type: 'keyUp', value: p});
+          await teclas(valores);
+        },
+        async foto(arquivo) {
+          const png = await pede('GET', s + '/screenshot');
+          await writeFile(arquivo, Buffer.from(png, 'base64'));
+        },
+        // WebDriver classic has no console to listen to.
+        problemas: () => [],
+        async fecha() {
+          if (aberta !== s) return;
+          aberta = null;
+          await pede('DELETE', s);
+        },
+      };
+    },
+    async fecha() {
+      fechaDriver();
+    },
+  };
+}

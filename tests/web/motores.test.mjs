@@ -1,0 +1,369 @@
+// One table of browser tests, run in chromium, firefox and WebKit (the
+// engines ROMANOS_MOTORES names; all three by default): the transcripts byte
+// for byte, the terminal at the keyboard, and every way text reaches the
+// page, in both screen-reader modes, each reaching the program exactly once
+// and in order. The site is served from 127.0.0.1.
+import assert from 'node:assert/strict';
+import {after, before, describe, test} from 'node:test';
+
+import {serveOSite, sessoes} from './comum.mjs';
+import {abreMotor, motoresPedidos} from './motores.mjs';
+import {comAjudantes} from './no_navegador.mjs';
+
+const kOpcao = 'Opcao: ';
+const kPrimeiro = 'Digite o primeiro numero romano (em maiusculo): ';
+const kSegundo = 'Digite o segundo numero romano (em maiusculo): ';
+const kPergunta = 'Deseja continuar: s ou n (S ou N)?: ';
+const kPausa = 'Pressione qualquer tecla para continuar. . . ';
+const kEncerrado =
+    'Programa encerrado. Pressione qualquer tecla para recomecar. . . ';
+const kBanner = '------ Operacoes Basicas com Numeros Romanos ------';
+
+let servidor;
+let base;
+before(async () => {
+  servidor = await serveOSite();
+  base = `http://127.0.0.1:${servidor.address().port}/`;
+});
+after(() => servidor?.close());
+
+// Waits until the current session's output ends with texto, new since the
+// last wait on that page.
+async function espera(pagina, texto) {
+  const limite = Date.now() + 10000;
+  for (;;) {
+    const s = await pagina.avalia(comAjudantes('saida()'));
+    if (s.length > (pagina.visto || 0) && s.endsWith(texto)) {
+      pagina.visto = s.length;
+      return s;
+    }
+    if (Date.now() > limite) {
+      throw new Error(
+          `timed out waiting for ${JSON.stringify(texto)}; output so far:\n${s}`);
+    }
+    await new Promise((r) => setTimeout(r, 20));
+  }
+}
+
+async function ateOFim(pagina) {
+  const limite = Date.now() + 10000;
+  for (;;) {
+    const fim = await pagina.avalia('window.romanos.atual.fim');
+    if (fim !== null) return fim;
+    if (Date.now() > limite) throw new Error('timed out waiting for the end');
+    await new Promise((r) => setTimeout(r, 20));
+  }
+}
+
+const saida = (pagina) => pagina.avalia(comAjudantes('saida()'));
+const tela = (pagina) => pagina.avalia(comAjudantes('tela()'));
+const noPagina = (pagina, expressao) => pagina.avalia(comAjudantes(expressao));
+
+async function pronta(pagina) {
+  for (let i = 0; i < 500; ++i) {
+    if (await pagina.avalia('!!(window.romanos && window.romanos.terminal)'))
+      return;
+    await new Promise((r) => setTimeout(r, 20));
+  }
+  throw new Error('the page never started');
+}
+
+// Every way text reaches the page, each giving the line at the first prompt
+// (or the key at the question) as the program must get it.
+const kCaminhos = [
+  {
+    nome: 'keys',
+    faz: (p) => p.digita('1 XIV VI'),
+    linha: '1 XIV VI',
+    resultado: 'XX',
+  },
+  {
+    nome: 'insertText with no key event (dictation)',
+    faz: (p) => noPagina(p, `semTecla('insertText', '1 X V')`),
+    linha: '1 X V',
+    resultado: 'XV',
+  },
+  {
+    nome: 'insertReplacementText (an autocorrect)',
+    faz: (p) => noPagina(p, `(async () => {
+      await semTecla('insertText', '1 X VI');
+      await semTecla('insertReplacementText', 'IV', 2);
+    })()`),
+    linha: '1 X IV',
+    resultado: 'XIV',
+  },
+  {
+    nome: 'on-screen keyboard: keyCode 229, beforeinput, input',
+    faz: (p) => noPagina(p, `teclado(letras('2 L X'))`),
+    linha: '2 L X',
+    resultado: 'XL',
+  },
+  {
+    nome: 'deleteContentBackward as Backspace, also with nothing left in the textarea',
+    faz: (p) => noPagina(p, `(async () => {
+      await colaDoMenu('3 X VX');
+      await teclado([['deleteContentBackward', null]]);
+      await teclado(letras('I'));
+      await teclado([['deleteContentBackward', null], ['deleteContentBackward', null]]);
+      await teclado(letras('II'));
+    })()`),
+    linha: '3 X II',
+    resultado: 'XX',
+  },
+  {
+    nome: 'composition that prediction rewrites while it lasts',
+    faz: (p) => noPagina(p, `(async () => {
+      await teclado(letras('1 '));
+      await compoe(['x', 'xi', 'XII']);
+      await teclado(letras(' '));
+      await compoe(['I', 'II', 'III', 'IV']);
+    })()`),
+    linha: '1 XII IV',
+    resultado: 'XVI',
+  },
+  {
+    nome: 'composition that takes up a word already given and rewrites it',
+    faz: (p) => noPagina(p, `(async () => {
+      await teclado(letras('1 X XVI'));
+      await compoe(['XIV'], 3);
+    })()`),
+    linha: '1 X XIV',
+    resultado: 'XXIV',
+  },
+  {
+    nome: 'one composition ending as the next begins, the second rewritten',
+    faz: (p) => noPagina(p, `(async () => {
+      await teclado(letras('1 V '));
+      await compoe(['X'], 0, false);
+      await compoe(['I', 'IV']);
+    })()`),
+    linha: '1 V XIV',
+    resultado: 'XIX',
+  },
+  {
+    nome: 'paste from the keyboard: Ctrl-V of what Ctrl-C copied',
+    faz: async (p) => {
+      await p.avalia(`(() => {
+        const copia = document.createElement('textarea');
+        copia.id = 'copia';
+        copia.value = '4 X V';
+        document.body.append(copia);
+        copia.focus();
+        copia.select();
+      })()`);
+      await p.tecla('Control+c');
+      await p.avalia(`(() => {
+        document.getElementById('copia').remove();
+        window.romanos.terminal.focus();
+      })()`);
+      await p.tecla('Control+v');
+    },
+    linha: '4 X V',
+    resultado: 'II',
+  },
+  {
+    nome: 'paste from the context menu',
+    faz: (p) => noPagina(p, `colaDoMenu('4 X V')`),
+    linha: '4 X V',
+    resultado: 'II',
+  },
+];
+
+for (const motor of motoresPedidos()) {
+  describe(motor, () => {
+    let navegador;
+    before(async () => {
+      navegador = await abreMotor(motor);
+    });
+    after(async () => {
+      await navegador?.fecha();
+    });
+
+    async function abre(caminho = '', tamanho) {
+      const pagina = await navegador.abre(tamanho);
+      await pagina.vai(base + caminho);
+      await pronta(pagina);
+      pagina.semProblemas = async () => {
+        const problemas = pagina.problemas();
+        await pagina.fecha();
+        assert.deepEqual(problemas, []);
+      };
+      return pagina;
+    }
+
+    test('every transcript: same bytes as the Linux build over a pipe',
+         async () => {
+           const pagina = await navegador.abre();
+           for (const sessao of sessoes()) {
+             await pagina.vai(
+                 base + '?entrada=' +
+                 encodeURIComponent(sessao.entrada.toString('latin1')));
+             await pronta(pagina);
+             assert.equal(await ateOFim(pagina), 'terminou', sessao.nome);
+             assert.equal(
+                 await saida(pagina), sessao.saida.toString('latin1'),
+                 sessao.nome);
+           }
+           const problemas = pagina.problemas();
+           await pagina.fecha();
+           assert.deepEqual(problemas, []);
+         });
+
+    test('a whole cycle at the keyboard: echo at the prompts, none at the question',
+         async () => {
+           const pagina = await abre();
+           await espera(pagina, kOpcao);
+           await pagina.digita('1\n');
+           await espera(pagina, kPrimeiro);
+           await pagina.digita('XIV\n');
+           await espera(pagina, kSegundo);
+           await pagina.digita('VI\n');
+           await espera(pagina, kPergunta);
+           await pagina.digita('s');
+           await espera(pagina, kOpcao);
+           await pagina.digita('2\nX\nX\n');
+           await espera(pagina, kPergunta);
+           await pagina.digita('n');
+           await espera(pagina, kPausa);
+           await pagina.digita('x');
+           assert.equal(await ateOFim(pagina), 'terminou');
+           const linhas = await tela(pagina);
+           assert.equal(linhas[0], kBanner);
+           assert.ok(linhas.includes('Opcao: 1'), linhas.join('\n'));
+           assert.ok(linhas.includes(kPrimeiro + 'XIV'));
+           assert.ok(linhas.includes(kSegundo + 'VI'));
+           assert.ok(linhas.includes(' O resultado e:  XX'));
+           assert.deepEqual(
+               linhas.filter((l) => l.startsWith('Deseja')),
+               [kPergunta, kPergunta]);
+           assert.ok(linhas.includes(
+               'Resultado ZERO. N\u00e3o existe nos romanos!'));
+           assert.equal(linhas[linhas.length - 1], kEncerrado);
+           await pagina.semProblemas();
+         });
+
+    test('type-ahead: lines typed ahead answer the prompts, never the question; a paste gives its cycles',
+         async () => {
+           const pagina = await abre();
+           await espera(pagina, kOpcao);
+           await pagina.avalia(
+               `window.romanos.terminal.input('1 I I\\r2 X I\\r', true)`);
+           await espera(pagina, kPergunta);
+           await pagina.digita('s');
+           await espera(pagina, kPergunta);
+           await pagina.digita('s');
+           await espera(pagina, kOpcao);
+           await pagina.avalia(
+               `window.romanos.terminal.paste('3 II III\\n4 X II\\n1 M M\\n')`);
+           for (const tecla of ['s', 's', 'n']) {
+             await espera(pagina, kPergunta);
+             await pagina.digita(tecla);
+           }
+           const texto = await espera(pagina, kPausa);
+           const resultados =
+               [...texto.matchAll(/O resultado e: {2}(\w+)/g)].map((m) => m[1]);
+           assert.deepEqual(resultados, ['II', 'IX', 'VI', 'V', 'MM']);
+           assert.ok(!texto.includes('Opcao Invalida'), texto);
+           await pagina.semProblemas();
+         });
+
+    test('Backspace edits the line; an arrow at the question is one key',
+         async () => {
+           const pagina = await abre();
+           await espera(pagina, kOpcao);
+           await pagina.digita('1 MMMDCCCLXXXVIX');
+           await pagina.tecla('Backspace');
+           await pagina.digita('I I\n');
+           await espera(pagina, kPergunta);
+           assert.ok(
+               (await saida(pagina)).includes('O resultado e:  MMMDCCCLXXXVIII\n'));
+           assert.ok((await tela(pagina)).includes('Opcao: 1 MMMDCCCLXXXVII I'));
+           await pagina.tecla('ArrowUp');
+           await espera(pagina, 'Opcao Invalida\n' + kPergunta);
+           await pagina.digita('n');
+           await espera(pagina, kPausa);
+           assert.equal((await saida(pagina)).split('Opcao Invalida').length, 2);
+           await pagina.semProblemas();
+         });
+
+    test('Ctrl-D ends the input, Ctrl-C the program; a key starts anew',
+         async () => {
+           const pagina = await abre();
+           await espera(pagina, kOpcao);
+           await pagina.tecla('Control+d');
+           assert.equal(await ateOFim(pagina), 'terminou');
+           assert.ok((await saida(pagina)).endsWith(kOpcao + '\n Fim \n'));
+           await pagina.digita('x');
+           pagina.visto = 0;
+           await espera(pagina, kOpcao);
+           assert.equal(await pagina.avalia('window.romanos.sessoes.length'), 2);
+           await pagina.digita('1 X V\n');
+           await espera(pagina, kPergunta);
+           await pagina.tecla('Control+c');
+           assert.equal(await ateOFim(pagina), 'interrompido');
+           const linhas = await tela(pagina);
+           assert.equal(linhas[linhas.length - 3], kPergunta + '^C');
+           assert.equal(linhas[linhas.length - 1], kEncerrado);
+           await pagina.digita('x');
+           pagina.visto = 0;
+           await espera(pagina, kOpcao);
+           await pagina.semProblemas();
+         });
+
+    test('keys typed before the program is ready wait for its first read, unechoed',
+         async () => {
+           const pagina = await abre('?entrada=');
+           assert.equal(await ateOFim(pagina), 'terminou');
+           // The key that starts a new session and a line at once: the
+           // program is still loading when the line comes.
+           await pagina.avalia(`(() => {
+             const t = window.romanos.terminal;
+             t.input('x', true);
+             t.input('1 X V\\r', true);
+           })()`);
+           pagina.visto = 0;
+           await espera(pagina, kPergunta);
+           const linhas = await tela(pagina);
+           const inicio = linhas.lastIndexOf(kEncerrado);
+           assert.deepEqual(
+               linhas.slice(inicio + 1, inicio + 3), ['', kBanner],
+               linhas.join('\n'));
+           assert.ok(linhas.includes('Opcao: 1 X V'), linhas.join('\n'));
+           assert.equal(linhas.filter((l) => l.includes('1 X V')).length, 1);
+           assert.ok((await saida(pagina)).includes(' O resultado e:  XV\n'));
+           await pagina.semProblemas();
+         });
+
+    for (const leitor of ['0', '1']) {
+      describe(`every way text arrives, screen-reader mode ${leitor}`, () => {
+        for (const caminho of kCaminhos) {
+          test(caminho.nome, async () => {
+            const pagina = await abre(`?leitor=${leitor}`);
+            assert.equal(
+                await pagina.avalia(
+                    'window.romanos.terminal.options.screenReaderMode'),
+                leitor === '1');
+            await espera(pagina, kOpcao);
+            await caminho.faz(pagina);
+            await pagina.digita('\n');
+            const texto = await espera(pagina, kPergunta);
+            assert.ok(
+                texto.includes(` O resultado e:  ${caminho.resultado}\n`),
+                texto);
+            const linhas = await tela(pagina);
+            assert.ok(
+                linhas.includes(kOpcao + caminho.linha), linhas.join('\n'));
+            // At the question, one composed letter is one key: a dead key's
+            // accent is not a key of its own.
+            await noPagina(pagina, `compoe(['~', '\u00e3'])`);
+            const depois = await espera(pagina, 'Opcao Invalida\n' + kPergunta);
+            assert.equal(depois.split('Opcao Invalida').length, 2, depois);
+            await pagina.digita('n');
+            await espera(pagina, kPausa);
+            await pagina.semProblemas();
+          });
+        }
+      });
+    }
+  });
+}
