@@ -110,9 +110,6 @@ bool naoTermina(int sinal) {
   return false;
 }
 
-// The signals that stop the program, which can be caught.
-constexpr int kParadas[] = {SIGTSTP, SIGTTIN, SIGTTOU};
-
 void instalaTratadores() {
   // Every signal whose default ends the process, faults included, however
   // many the system has; those reserved by the C library refuse a handler.
@@ -120,15 +117,19 @@ void instalaTratadores() {
   for (int sinal = 1; sinal < NSIG; ++sinal) {
     if (!naoTermina(sinal)) sigaddset(&gTratados, sinal);
   }
-  for (int sinal : kParadas) sigaddset(&gTratados, sinal);
+  sigaddset(&gTratados, SIGTSTP);
   sigaddset(&gTratados, SIGCONT);
 
   for (int sinal = 1; sinal < NSIG; ++sinal) {
     if (!naoTermina(sinal)) instala(sinal, aoTerminar);
   }
-  // A background read or write of the terminal stops the program too, and
-  // a shell without its own line editing would find the terminal raw.
-  for (int sinal : kParadas) instala(sinal, aoSuspender);
+  instala(SIGTSTP, aoSuspender);
+  // A read or a change of the terminal from the background stops the
+  // program too, and a shell without line editing of its own would find
+  // the terminal raw. These two are never blocked: from the background, a
+  // change of the terminal must stop the program before it is made.
+  instala(SIGTTIN, aoSuspender);
+  instala(SIGTTOU, aoSuspender);
   instala(SIGCONT, aoContinuar);
 }
 
