@@ -1,9 +1,13 @@
 // The built program when its streams fail or are missing, and when it is
 // stopped from the terminal while a key is awaited: it must never report
 // success for output nobody got, nor wait where nobody can answer.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -90,6 +94,38 @@ TEST(Fechado, EntradaFechadaNumTerminalEhFimDaEntrada) {
   Terminal t(noShell("exec \"$0\" <&-"), {"LC_ALL=C"});
   EXPECT_TRUE(t.espera("Opcao: \r\n Fim \r\n")) << t.tela();
   EXPECT_EQ(t.esperaFim(), 0) << t.tela();
+  EXPECT_TRUE(mesmoModo(t.modo(), t.original()));
+}
+
+// A write that fails while the key mode is on (the question shown again
+// after a stop, on a display that has gone) must put the terminal back
+// before the program ends, as every other way out does.
+TEST(Fechado, FalhaEmModoTeclaRestauraOTerminal) {
+  // The display is a second pseudo-terminal, made only once the program's
+  // terminal is up, so that this process alone holds its master side and
+  // closing that hangs the display up. Its name comes through a FIFO.
+  const std::string fifo =
+      testing::TempDir() + "romanos-display-" + std::to_string(getpid());
+  unlink(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Terminal t({"bash", "-c", "exec \"$0\" >\"$(cat \"$1\")\"", kPrograma, fifo},
+             {"LC_ALL=C"}, true);
+  int mestre = -1, escravo = -1;
+  ASSERT_EQ(openpty(&mestre, &escravo, nullptr, nullptr, nullptr), 0);
+  const std::string display = ttyname(escravo);
+  { std::ofstream(fifo) << display; }
+  unlink(fifo.c_str());
+  close(escravo);
+  t.digita("1 X V\n");
+  ASSERT_TRUE(t.esperaModoTecla(true)) << t.tela();
+  close(mestre);
+  t.sinalizaPrimeiroPlano(SIGTSTP);
+  ASSERT_TRUE(t.espera("[parado]\r\n")) << t.tela();
+  t.digita("fg\n");
+  EXPECT_EQ(t.esperaFim(), 1) << t.tela();
+  EXPECT_NE(t.tela().find("romanos: erro de escrita: Input/output error\r\n"),
+            std::string::npos)
+      << t.tela();
   EXPECT_TRUE(mesmoModo(t.modo(), t.original()));
 }
 
