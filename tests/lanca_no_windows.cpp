@@ -1,11 +1,12 @@
 // Starts the calculator the ways a Windows program can be started that a
 // terminal under wine cannot show by itself: on a console nobody sees
 // (as services, scheduled tasks and CI runners are), or with no console at
-// all. A Windows program of its own, run under wine by windows_test.
+// all, or with no standard input or no standard output handle. A Windows
+// program of its own, run under wine by windows_test.
 // Prints the calculator's exit status, in hex, and exits 0; 2 if it could
 // not start it, 3 if it did not end in time.
 //
-//   lanca_no_windows.exe escondido|destacado EXE ENTRADA
+//   lanca_no_windows.exe escondido|destacado|sem-entrada|sem-saida EXE ENTRADA
 #include <windows.h>
 
 #include <cstdio>
@@ -28,6 +29,10 @@ int main(int argc, char* argv[]) {
     criacao = CREATE_NO_WINDOW;
   } else if (modo == "destacado") {
     criacao = DETACHED_PROCESS;
+  } else if (modo == "sem-entrada") {
+    inicio.hStdInput = nullptr;
+  } else if (modo == "sem-saida") {
+    inicio.hStdOutput = nullptr;
   } else {
     return 2;
   }

@@ -579,6 +579,34 @@ TEST_P(FalhaNoWindows, ConsoleSemNinguemTiraAsTeclasDaEntrada) {
   }
 }
 
+// Started with no standard input or output handle at all, as a program can
+// start another: the one is the end of input, the other a failed write.
+TEST_P(FalhaNoWindows, SemHandlePadrao) {
+  std::string lancador = exe();
+  lancador.replace(lancador.rfind('/') + 1, std::string::npos,
+                   "lanca_no_windows.exe");
+  const std::string arquivo =
+      kPrefixo + "-sem-handle-" + GetParam().nome + ".txt";
+  std::ofstream(arquivo, std::ios::binary) << "1 X V n\n";
+  const Execucao semEntrada =
+      noWine({kWine, lancador, "sem-entrada", comoNoWindows(exe()),
+              comoNoWindows(arquivo)},
+             "");
+  ASSERT_TRUE(semEntrada.terminou);
+  EXPECT_EQ(semCR(semEntrada.saida),
+            texto::banner + texto::menu + texto::fim + "\nstatus 0x00000000\n")
+      << semEntrada.erros;
+  const Execucao semSaida =
+      noWine({kWine, lancador, "sem-saida", comoNoWindows(exe()),
+              comoNoWindows(arquivo)},
+             "");
+  ASSERT_TRUE(semSaida.terminou);
+  EXPECT_EQ(semCR(semSaida.saida), "\nstatus 0x00000001\n") << semSaida.erros;
+  EXPECT_NE(semSaida.erros.find("romanos: erro de escrita: "),
+            std::string::npos)
+      << semSaida.erros;
+}
+
 INSTANTIATE_TEST_SUITE_P(Exes, FalhaNoWindows, testing::ValuesIn(executaveis()),
                          nomeDoExe);
 
