@@ -397,7 +397,18 @@ bool ehConsole(HANDLE h) {
 
 bool janelaVisivel() {
   const HWND janela = GetConsoleWindow();
-  return janela != nullptr && IsWindowVisible(janela);
+  if (janela == nullptr) return false;
+  // Looked up only here, so that the program still imports nothing but the
+  // kernel and the C library. A window whose state cannot be asked is
+  // taken as seen.
+  const HMODULE user32 = LoadLibraryA("user32.dll");
+  const FARPROC funcao =
+      user32 != nullptr ? GetProcAddress(user32, "IsWindowVisible") : nullptr;
+  if (funcao == nullptr) return true;
+  using Visivel = BOOL(WINAPI*)(HWND);
+  const auto visivel =
+      reinterpret_cast<Visivel>(reinterpret_cast<void (*)()>(funcao));
+  return visivel(janela) != FALSE;
 }
 
 }  // namespace
