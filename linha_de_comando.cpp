@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/console.h"
+
 #ifndef ROMANOS_VERSAO
 #error "the build defines ROMANOS_VERSAO from the project's version"
 #endif
@@ -31,15 +33,11 @@ const char kAjuda[] =
     "\n"
     "Nenhum outro argumento e aceito.\n";
 
-// A write that fails (a full disk, say) must not end with status 0
-// as if the text had been delivered.
-int escreve(std::FILE* destino, const char* texto, int status) {
-  std::fputs(texto, destino);
-  if (std::fflush(destino) != 0 || std::ferror(destino)) {
-    std::fputs("romanos: erro ao escrever a resposta\n", stderr);
-    return 1;
-  }
-  return status;
+// Through the dialogue's own output: a write that fails (a full disk, say)
+// ends the program there with status 1, never with 0 as if the text had
+// arrived.
+void escreve(const char* texto) {
+  console::escreveSaida(texto, std::strlen(texto));
 }
 
 }  // namespace
@@ -58,8 +56,10 @@ int respondeArgumentos(int argc, char* argv[]) {
     }
   }
   if (std::strcmp(argv[1], "--version") == 0) {
-    return escreve(stdout, "romanos " ROMANOS_VERSAO "\n", 0);
+    escreve("romanos " ROMANOS_VERSAO "\n");
+    return 0;
   }
-  std::fputs(kUso, stdout);
-  return escreve(stdout, kAjuda, 0);
+  escreve(kUso);
+  escreve(kAjuda);
+  return 0;
 }

@@ -5,6 +5,7 @@
 #include "teclado.h"
 
 int main(int argc, char* argv[]) {
+  console::preparaPadroes();
   const int status = respondeArgumentos(argc, argv);
   if (status >= 0) return status;
   console::inicia();

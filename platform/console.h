@@ -11,6 +11,12 @@
 
 namespace console {
 
+// Gives each of standard input, output and error that is closed a stand-in
+// that fails as the closed one would (input at its end, output refusing
+// every write), so that nothing opened later takes its number. Call first,
+// before anything is opened.
+void preparaPadroes();
+
 // Finds the keyboard and the display's encoding and arranges for the
 // keyboard to be left as it was found however the program ends. Call once.
 void inicia();
@@ -21,7 +27,9 @@ void inicia();
 std::size_t leEntrada(char* destino, std::size_t capacidade);
 
 // Writes all of texto to standard output. Texts are Latin-1; bytes above
-// 0x7F are recoded for a display that expects another encoding.
+// 0x7F are recoded for a display that expects another encoding. A write
+// that fails ends the program at once with status 1, after saying why on
+// standard error. Also usable before inicia().
 void escreveSaida(const char* texto, std::size_t tamanho);
 
 // Whether a keyboard is there apart from standard input.

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -123,6 +124,12 @@ void instalaTratadores() {
     if (!naoTermina(sinal)) instala(sinal, aoTerminar);
   }
   instala(SIGTSTP, aoSuspender);
+  // A read or a change of the terminal from the background stops the
+  // program too, and a shell without line editing of its own would find
+  // the terminal raw. These two are never blocked: from the background, a
+  // change of the terminal must stop the program before it is made.
+  instala(SIGTTIN, aoSuspender);
+  instala(SIGTTOU, aoSuspender);
   instala(SIGCONT, aoContinuar);
 }
 
@@ -163,13 +170,36 @@ ssize_t leSemInterrupcao(int fd, void* destino, std::size_t capacidade) {
   return lidos;
 }
 
+// Going on after the output has failed would report success for text
+// nobody got. Where SIGPIPE has its default action a closed pipe has
+// already ended the program by that signal, as for any filter; the exit
+// puts the terminal back, as every other way out does.
+[[noreturn]] void terminaPorFalhaDeEscrita(int erro) {
+  char mensagem[256];
+  std::snprintf(mensagem, sizeof mensagem, "romanos: erro de escrita: %s\n",
+                std::strerror(erro));
+  // Nothing is left to tell if standard error fails as well.
+  if (write(STDERR_FILENO, mensagem, std::strlen(mensagem)) < 0) {
+  }
+  std::exit(1);
+}
+
+void escreveNaSaida(const char* texto, std::size_t tamanho) {
+  while (tamanho > 0) {
+    const ssize_t escritos = write(STDOUT_FILENO, texto, tamanho);
+    if (escritos < 0 && errno == EINTR) continue;
+    if (escritos <= 0) terminaPorFalhaDeEscrita(escritos < 0 ? errno : EIO);
+    texto += escritos;
+    tamanho -= static_cast<std::size_t>(escritos);
+  }
+}
+
 void escreveTudo(int fd, const char* texto, std::size_t tamanho) {
   while (tamanho > 0) {
     const ssize_t escritos = write(fd, texto, tamanho);
     if (escritos < 0 && errno == EINTR) continue;
-    // A display that is gone (a hung-up terminal) takes nothing more; the
-    // dialogue still runs to the end of its input. A closed pipe ends the
-    // program with SIGPIPE before this, as for any filter.
+    // The echo of typed text on a terminal that is gone (hung up) is lost;
+    // the dialogue's own output then fails and ends the program.
     if (escritos <= 0) return;
     texto += escritos;
     tamanho -= static_cast<std::size_t>(escritos);
@@ -248,6 +278,20 @@ class Eco {
 
 namespace console {
 
+void preparaPadroes() {
+  // Opened the other way round, so that using one still fails as the
+  // closed descriptor would: reading gives nothing, a write is refused.
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    const int aberto =
+        open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+    if (aberto >= 0 && aberto != fd) {
+      dup2(aberto, fd);
+      close(aberto);
+    }
+  }
+}
+
 void inicia() {
   gTecladoUtf8 = localeEhUtf8();
   gSaidaEhTerminal = isatty(STDOUT_FILENO) != 0;
@@ -274,7 +318,7 @@ std::size_t leEntrada(char* destino, std::size_t capacidade) {
 
 void escreveSaida(const char* texto, std::size_t tamanho) {
   if (!gDisplayUtf8) {
-    escreveTudo(STDOUT_FILENO, texto, tamanho);
+    escreveNaSaida(texto, tamanho);
     return;
   }
   char recodificado[2 * 4096];
@@ -290,7 +334,7 @@ void escreveSaida(const char* texto, std::size_t tamanho) {
         recodificado[usado++] = static_cast<char>(0x80 | (byte & 0x3F));
       }
     }
-    escreveTudo(STDOUT_FILENO, recodificado, usado);
+    escreveNaSaida(recodificado, usado);
   }
 }
 

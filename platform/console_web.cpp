@@ -65,6 +65,9 @@ int limite(std::size_t capacidade) {
 
 namespace console {
 
+// The page hands over no descriptors of its own to close.
+void preparaPadroes() {}
+
 void inicia() {}
 
 std::size_t leEntrada(char* destino, std::size_t capacidade) {

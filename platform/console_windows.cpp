@@ -1,11 +1,18 @@
 // The console on Windows: the keyboard is the console's own input buffer,
 // read as key events, so that what waits there can be told apart (a whole
 // line typed ahead, or keys) and an arrow is one key.
+#include "platform/console_windows.h"
+
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/console.h"
@@ -14,6 +21,9 @@ namespace {
 
 HANDLE gTeclado = INVALID_HANDLE_VALUE;
 bool gEntradaEhTeclado = false;
+// Whether standard input is a console, read by its line input.
+bool gEntradaEhConsole = false;
+console::Interrupcao gInterrupcao;
 // Where the dialogue's output goes when standard output is the console.
 HANDLE gDisplay = INVALID_HANDLE_VALUE;
 // Where the console itself echoes what is typed: its screen, even when
@@ -27,17 +37,59 @@ WORD gVezesDadas = 0;
 
 constexpr std::size_t kMaiorTecla = 16;
 
-// A console may take less than it is given.
-void escreveLargo(HANDLE console, const wchar_t* texto, DWORD tamanho) {
+// A console may take less than it is given. False if it failed.
+bool escreveLargo(HANDLE console, const wchar_t* texto, DWORD tamanho) {
   while (tamanho > 0) {
     DWORD escritos = 0;
     if (!WriteConsoleW(console, texto, tamanho, &escritos, nullptr) ||
         escritos == 0) {
-      return;
+      return false;
     }
     texto += escritos;
     tamanho -= escritos;
   }
+  return true;
+}
+
+// Going on after the output has failed would report success for text
+// nobody got; with no SIGPIPE, a pipe closed early comes here too. The
+// reason is the system's text for erro, or the C library's for errno when
+// the failure never reached the system.
+[[noreturn]] void terminaPorFalhaDeEscrita(DWORD erro) {
+  std::wstring mensagem = L"romanos: erro de escrita: ";
+  wchar_t razao[512];
+  DWORD n = erro == 0 ? 0
+                      : FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM |
+                                           FORMAT_MESSAGE_IGNORE_INSERTS,
+                                       nullptr, erro, 0, razao, 512, nullptr);
+  while (n > 0 && (razao[n - 1] == L'\r' || razao[n - 1] == L'\n' ||
+                   razao[n - 1] == L' ')) {
+    --n;
+  }
+  if (n > 0) {
+    mensagem.append(razao, n);
+  } else {
+    for (const char* c = std::strerror(errno); *c != '\0'; ++c) {
+      mensagem += static_cast<wchar_t>(static_cast<unsigned char>(*c));
+    }
+  }
+  mensagem += L"\r\n";
+  // Nothing is left to tell if standard error fails as well.
+  const HANDLE erros = GetStdHandle(STD_ERROR_HANDLE);
+  DWORD modo = 0;
+  if (GetConsoleMode(erros, &modo)) {
+    escreveLargo(erros, mensagem.data(), static_cast<DWORD>(mensagem.size()));
+  } else {
+    char texto[1200];
+    const int bytes = WideCharToMultiByte(
+        CP_ACP, 0, mensagem.data(), static_cast<int>(mensagem.size()), texto,
+        sizeof texto, nullptr, nullptr);
+    DWORD escritos = 0;
+    if (bytes > 0) {
+      WriteFile(erros, texto, static_cast<DWORD>(bytes), &escritos, nullptr);
+    }
+  }
+  std::exit(1);
 }
 
 // A console shows wide characters whatever its code page, so the Latin-1
@@ -50,7 +102,9 @@ void escreveNoConsole(HANDLE console, const char* texto, std::size_t tamanho) {
     for (; tamanho > 0 && usado < 2048; ++texto, --tamanho) {
       largo[usado++] = static_cast<unsigned char>(*texto);
     }
-    escreveLargo(console, largo, usado);
+    if (!escreveLargo(console, largo, usado)) {
+      terminaPorFalhaDeEscrita(GetLastError());
+    }
   }
 }
 
@@ -316,9 +370,83 @@ std::size_t converte(const std::vector<INPUT_RECORD>& eventos, bool ateEnter,
 // The line input's end-of-input key: Ctrl-Z, then Enter.
 constexpr char kCtrlZ = '\x1a';
 
+// The system's own handling, which comes after, then ends the program as
+// it ends any console program, whatever it was doing.
+BOOL WINAPI aoControle(DWORD evento) {
+  if (evento == CTRL_C_EVENT || evento == CTRL_BREAK_EVENT) {
+    gInterrupcao.chega();
+  }
+  return FALSE;
+}
+
+// A console read that gave no bytes: Ctrl-C there must not pass for the
+// end of input, or the program would say " Fim " and end with 0 before
+// the handler's thread has ended it.
+void terminaSeInterrompida(DWORD erroDaLeitura) {
+  if (gInterrupcao.leituraVaziaFoiInterrompida(
+          erroDaLeitura == ERROR_OPERATION_ABORTED,
+          [](int ms) { Sleep(static_cast<DWORD>(ms)); })) {
+    ExitProcess(STATUS_CONTROL_C_EXIT);
+  }
+}
+
+bool ehConsole(HANDLE h) {
+  DWORD modo = 0;
+  return h != nullptr && h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &modo);
+}
+
+bool janelaVisivel() {
+  const HWND janela = GetConsoleWindow();
+  if (janela == nullptr) return false;
+  // Looked up only here, so that the program still imports nothing but the
+  // kernel and the C library. A window whose state cannot be asked is
+  // taken as seen.
+  const HMODULE user32 = LoadLibraryA("user32.dll");
+  const FARPROC funcao =
+      user32 != nullptr ? GetProcAddress(user32, "IsWindowVisible") : nullptr;
+  if (funcao == nullptr) return true;
+  using Visivel = BOOL(WINAPI*)(HWND);
+  const auto visivel =
+      reinterpret_cast<Visivel>(reinterpret_cast<void (*)()>(funcao));
+  return visivel(janela) != FALSE;
+}
+
 }  // namespace
 
 namespace console {
+
+void preparaPadroes() {
+  // Opened the other way round, so that using one still fails as a
+  // missing one would: reading gives nothing, a write is refused.
+  struct Padrao {
+    DWORD qual;
+    int fd;
+    DWORD acesso;
+    int modo;
+  };
+  const Padrao padroes[] = {{STD_INPUT_HANDLE, 0, GENERIC_WRITE, _O_WRONLY},
+                            {STD_OUTPUT_HANDLE, 1, GENERIC_READ, _O_RDONLY},
+                            {STD_ERROR_HANDLE, 2, GENERIC_READ, _O_RDONLY}};
+  for (const Padrao& p : padroes) {
+    const HANDLE h = GetStdHandle(p.qual);
+    if (h != nullptr && h != INVALID_HANDLE_VALUE) continue;
+    const HANDLE nul =
+        CreateFileA("NUL", p.acesso, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    if (nul == INVALID_HANDLE_VALUE) continue;
+    const int fd = _open_osfhandle(reinterpret_cast<std::intptr_t>(nul),
+                                   p.modo | _O_BINARY);
+    if (fd < 0) {
+      CloseHandle(nul);
+      continue;
+    }
+    if (fd != p.fd) {
+      _dup2(fd, p.fd);
+      _close(fd);
+    }
+    SetStdHandle(p.qual, reinterpret_cast<HANDLE>(_get_osfhandle(p.fd)));
+  }
+}
 
 void inicia() {
   // With standard input redirected the keyboard is still there, through
@@ -331,10 +459,15 @@ void inicia() {
     CloseHandle(gTeclado);
     gTeclado = INVALID_HANDLE_VALUE;
   }
-  HANDLE entrada = GetStdHandle(STD_INPUT_HANDLE);
-  gEntradaEhTeclado = gTeclado != INVALID_HANDLE_VALUE &&
-                      entrada != INVALID_HANDLE_VALUE &&
-                      GetConsoleMode(entrada, &modo);
+  gEntradaEhConsole = ehConsole(GetStdHandle(STD_INPUT_HANDLE));
+  if (gTeclado != INVALID_HANDLE_VALUE &&
+      !tecladoAlcancavel(true, gEntradaEhConsole, janelaVisivel())) {
+    // Keys are then the input's, as where there is no console at all.
+    CloseHandle(gTeclado);
+    gTeclado = INVALID_HANDLE_VALUE;
+  }
+  gEntradaEhTeclado = gTeclado != INVALID_HANDLE_VALUE && gEntradaEhConsole;
+  SetConsoleCtrlHandler(aoControle, TRUE);
   HANDLE saida = GetStdHandle(STD_OUTPUT_HANDLE);
   if (saida != INVALID_HANDLE_VALUE && GetConsoleMode(saida, &modo)) {
     gDisplay = saida;
@@ -349,8 +482,11 @@ void inicia() {
 std::size_t leEntrada(char* destino, std::size_t capacidade) {
   const unsigned int pedido =
       capacidade > 65536 ? 65536 : static_cast<unsigned int>(capacidade);
+  SetLastError(0);
   const int lidos = _read(0, destino, pedido);
-  return lidos > 0 ? static_cast<std::size_t>(lidos) : 0;
+  if (lidos > 0) return static_cast<std::size_t>(lidos);
+  if (gEntradaEhConsole) terminaSeInterrompida(GetLastError());
+  return 0;
 }
 
 void escreveSaida(const char* texto, std::size_t tamanho) {
@@ -362,8 +498,10 @@ void escreveSaida(const char* texto, std::size_t tamanho) {
   while (tamanho > 0) {
     const unsigned int parte =
         tamanho > 65536 ? 65536 : static_cast<unsigned int>(tamanho);
+    SetLastError(0);
+    errno = 0;
     const int escritos = _write(1, texto, parte);
-    if (escritos <= 0) return;
+    if (escritos <= 0) terminaPorFalhaDeEscrita(GetLastError());
     texto += escritos;
     tamanho -= static_cast<std::size_t>(escritos);
   }

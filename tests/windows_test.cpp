@@ -475,23 +475,19 @@ TEST_P(NoConsole, TeclaDeByteE0EhUmaTecla) {
   EXPECT_EQ(conta(texto, "O resultado e:  IX"), 1u) << texto;
 }
 
-// Standard input from a file while a console is there: the numerals come
-// from the file, the keys from the console.
-TEST_P(NoConsole, EntradaDeUmArquivoComConsole) {
+// Standard input from a file while wine's console is there: that console
+// has no window, and standard input is not it, so nobody is known to be
+// able to type at its keyboard. The keys then come from the file, as on
+// Linux with no terminal, and there is no pause. (Where the console's
+// window is visible the keys are typed; wine on a terminal has none.)
+TEST_P(NoConsole, EntradaDeUmArquivoComConsoleSemJanela) {
   const std::string arquivo = kPrefixo + "-entrada-" + GetParam().nome + ".txt";
-  std::ofstream(arquivo, std::ios::binary) << "1 I I\n2 X I\n";
+  std::ofstream(arquivo, std::ios::binary) << "1 I I\ns\n2 X I\nn\n";
   terminal_ =
       abreNoWine({kWine, "cmd", "/c",
                   comoNoWindows(exe()) + " < " + comoNoWindows(arquivo)},
                  {"LC_ALL=C.UTF-8"});
   Terminal& t = *terminal_;
-  esperaConsoleDoWine(t);
-  ASSERT_TRUE(t.espera(kPergunta));
-  t.digita("s");
-  ASSERT_TRUE(t.esperaVezes(kPergunta, 2));
-  t.digita("n");
-  ASSERT_TRUE(t.espera("continuar. . ."));
-  t.digita("z");
   EXPECT_EQ(t.esperaFim(30000), 0);
   const std::string texto = textoDoWine(t.tela());
   EXPECT_EQ(desfechos(texto),
@@ -499,6 +495,7 @@ TEST_P(NoConsole, EntradaDeUmArquivoComConsole) {
                                       "Digite a operacao", "O resultado e:  IX",
                                       " Fim"}))
       << texto;
+  EXPECT_EQ(texto.find("continuar. . ."), std::string::npos) << texto;
 }
 
 // Key events that a terminal cannot send (a repeat count, Alt with keypad
@@ -517,6 +514,100 @@ TEST_P(NoConsole, EventosDeTeclaViramOsBytesDoTeclado) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Exes, NoConsole, testing::ValuesIn(executaveis()),
+                         nomeDoExe);
+
+// When the streams fail or are missing: the first failed write ends the
+// program with status 1 and the system's reason; with no SIGPIPE on
+// Windows, a pipe closed early must come to that too, never to status 0 or
+// to writing on into the void (bounded by timeout, status 137).
+using FalhaNoWindows = NoWindows;
+
+TEST_P(FalhaNoWindows, EscritaQueFalhaTerminaComStatus1) {
+  const struct {
+    const char* nome;
+    const char* linha;
+    const char* entrada;
+  } casos[] = {
+      {"pipe closed early",
+       "yes '1 X V s' 2>/dev/null | timeout -s KILL 60 \"$0\" \"$1\" | "
+       "head -c 60 >/dev/null; exit ${PIPESTATUS[1]}",
+       ""},
+      {"/dev/full", "exec \"$0\" \"$1\" >/dev/full", "1 X V n\n"},
+      {"--version on /dev/full", "exec \"$0\" \"$1\" --version >/dev/full", ""},
+      {"standard output closed", "exec \"$0\" \"$1\" >&-", "1 X V n\n"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    const Execucao e =
+        noWine({"bash", "-c", caso.linha, kWine, exe()}, caso.entrada);
+    ASSERT_TRUE(e.terminou);
+    EXPECT_EQ(e.status, 1) << e.erros;
+    EXPECT_NE(e.erros.find("romanos: erro de escrita: "), std::string::npos)
+        << e.erros;
+  }
+}
+
+TEST_P(FalhaNoWindows, EntradaFechadaEhFimDaEntrada) {
+  const Execucao e =
+      noWine({"bash", "-c", "exec \"$0\" \"$1\" <&-", kWine, exe()}, "");
+  ASSERT_TRUE(e.terminou);
+  EXPECT_EQ(e.status, 0) << e.erros;
+  EXPECT_EQ(semCR(e.saida), texto::banner + texto::menu + texto::fim);
+}
+
+// A console that nobody can type at, started by a program of its own:
+// hidden (no window), or none at all. With standard input from a file the
+// keys come from that file, as on Linux with no terminal, and there is no
+// pause; a keyboard nobody can reach would be waited for until killed.
+TEST_P(FalhaNoWindows, ConsoleSemNinguemTiraAsTeclasDaEntrada) {
+  std::string lancador = exe();
+  lancador.replace(lancador.rfind('/') + 1, std::string::npos,
+                   "lanca_no_windows.exe");
+  const std::string arquivo =
+      kPrefixo + "-sem-ninguem-" + GetParam().nome + ".txt";
+  const std::string entrada = "1 I I\ns\n2 X I\nn\n";
+  std::ofstream(arquivo, std::ios::binary) << entrada;
+  const std::string linux = executa({kLinux}, entrada).saida;
+  for (const char* modo : {"escondido", "destacado"}) {
+    SCOPED_TRACE(modo);
+    const Execucao e = noWine(
+        {kWine, lancador, modo, comoNoWindows(exe()), comoNoWindows(arquivo)},
+        "");
+    ASSERT_TRUE(e.terminou);
+    EXPECT_EQ(e.status, 0) << e.erros;
+    EXPECT_EQ(semCR(e.saida), linux + "\nstatus 0x00000000\n") << e.erros;
+  }
+}
+
+// Started with no standard input or output handle at all, as a program can
+// start another: the one is the end of input, the other a failed write.
+TEST_P(FalhaNoWindows, SemHandlePadrao) {
+  std::string lancador = exe();
+  lancador.replace(lancador.rfind('/') + 1, std::string::npos,
+                   "lanca_no_windows.exe");
+  const std::string arquivo =
+      kPrefixo + "-sem-handle-" + GetParam().nome + ".txt";
+  std::ofstream(arquivo, std::ios::binary) << "1 X V n\n";
+  const Execucao semEntrada =
+      noWine({kWine, lancador, "sem-entrada", comoNoWindows(exe()),
+              comoNoWindows(arquivo)},
+             "");
+  ASSERT_TRUE(semEntrada.terminou);
+  EXPECT_EQ(semCR(semEntrada.saida),
+            texto::banner + texto::menu + texto::fim + "\nstatus 0x00000000\n")
+      << semEntrada.erros;
+  const Execucao semSaida =
+      noWine({kWine, lancador, "sem-saida", comoNoWindows(exe()),
+              comoNoWindows(arquivo)},
+             "");
+  ASSERT_TRUE(semSaida.terminou);
+  EXPECT_EQ(semCR(semSaida.saida), "\nstatus 0x00000001\n") << semSaida.erros;
+  EXPECT_NE(semSaida.erros.find("romanos: erro de escrita: "),
+            std::string::npos)
+      << semSaida.erros;
+}
+
+INSTANTIATE_TEST_SUITE_P(Exes, FalhaNoWindows, testing::ValuesIn(executaveis()),
                          nomeDoExe);
 
 }  // namespace

@@ -1,0 +1,51 @@
+// What the Windows console decides about the keyboard and about a read cut
+// short, kept apart from the calls that observe the console so that the
+// tests can drive every case anywhere, without a console.
+#ifndef ROMANOS_PLATFORM_CONSOLE_WINDOWS_H
+#define ROMANOS_PLATFORM_CONSOLE_WINDOWS_H
+
+#include <atomic>
+
+namespace console {
+
+// Whether the console's keyboard is to be used for keys: only where someone
+// can type at it. A console whose window nobody sees (a service, a
+// scheduled task, a CI runner, a process started detached, a terminal such
+// as mintty that keeps a hidden console behind a pipe) has a keyboard that
+// nobody reaches, unless standard input is that console.
+inline bool tecladoAlcancavel(bool haTeclado, bool entradaEhConsole,
+                              bool janelaVisivel) {
+  return haTeclado && (entradaEhConsole || janelaVisivel);
+}
+
+// A line read from the console that Ctrl-C or Ctrl-Break cuts short gives
+// no bytes, just as Ctrl-Z then Enter does, while the control handler runs
+// on a thread of its own, before the read returns or after it.
+class Interrupcao {
+ public:
+  // How long a read with no bytes gives the handler to come, in steps.
+  static constexpr int kPassoMs = 10;
+  static constexpr int kPassos = 20;
+
+  // From the control handler, for Ctrl-C and Ctrl-Break.
+  void chega() { chegou_.store(true); }
+  bool chegou() const { return chegou_.load(); }
+
+  // For a console read that gave no bytes: true when it was an
+  // interruption, not the end of input. cortada: the read itself said it
+  // was cut short. dorme(ms) waits.
+  template <typename Dorme>
+  bool leituraVaziaFoiInterrompida(bool cortada, Dorme dorme) const {
+    for (int passo = 0; !cortada && !chegou() && passo < kPassos; ++passo) {
+      dorme(kPassoMs);
+    }
+    return cortada || chegou();
+  }
+
+ private:
+  std::atomic<bool> chegou_{false};
+};
+
+}  // namespace console
+
+#endif

@@ -1,0 +1,112 @@
+// The Windows console's decisions, driven here case by case: whether its
+// keyboard is used for keys, and whether a read that gave no bytes was
+// cut short by Ctrl-C, in either order of the read and the handler.
+#include "platform/console_windows.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+struct Achado {
+  bool haTeclado, entradaEhConsole, janelaVisivel;
+  bool usaTeclado;
+};
+
+TEST(TecladoDoWindows, SoOndeAlguemPodeDigitar) {
+  const Achado casos[] = {
+      // No console at all: the keys are the input's.
+      {false, false, false, false},
+      {false, false, true, false},
+      {false, true, false, false},
+      {false, true, true, false},
+      // A hidden or detached console, mintty without ConPTY, a service:
+      // nobody reaches that keyboard, and standard input is elsewhere.
+      {true, false, false, false},
+      // A visible console with standard input from a file.
+      {true, false, true, true},
+      // Standard input is the console: someone types there, even with the
+      // window hidden or gone.
+      {true, true, false, true},
+      {true, true, true, true},
+  };
+  for (const Achado& c : casos) {
+    EXPECT_EQ(console::tecladoAlcancavel(c.haTeclado, c.entradaEhConsole,
+                                         c.janelaVisivel),
+              c.usaTeclado)
+        << "keyboard " << c.haTeclado << ", input is console "
+        << c.entradaEhConsole << ", window visible " << c.janelaVisivel;
+  }
+}
+
+// A scripted clock: the handler's thread, if any, comes when the read has
+// waited chegaApos milliseconds.
+struct Roteiro {
+  console::Interrupcao& interrupcao;
+  int chegaApos;  // -1: never
+  int esperado = 0;
+  void operator()(int ms) {
+    esperado += ms;
+    if (chegaApos >= 0 && esperado >= chegaApos) interrupcao.chega();
+  }
+};
+
+TEST(InterrupcaoDoWindows, HandlerAntesDaLeitura) {
+  console::Interrupcao interrupcao;
+  interrupcao.chega();
+  Roteiro roteiro{interrupcao, -1};
+  EXPECT_TRUE(interrupcao.leituraVaziaFoiInterrompida(
+      false, [&](int ms) { roteiro(ms); }));
+  EXPECT_EQ(roteiro.esperado, 0) << "nothing to wait for";
+}
+
+TEST(InterrupcaoDoWindows, LeituraAntesDoHandler) {
+  for (int chegaApos : {1, 30, 150}) {
+    console::Interrupcao interrupcao;
+    Roteiro roteiro{interrupcao, chegaApos};
+    EXPECT_TRUE(interrupcao.leituraVaziaFoiInterrompida(
+        false, [&](int ms) { roteiro(ms); }))
+        << "handler after " << chegaApos << " ms";
+    EXPECT_LT(roteiro.esperado, chegaApos + 2 * console::Interrupcao::kPassoMs);
+  }
+}
+
+// The read says it was cut short: no need to wait for the handler.
+TEST(InterrupcaoDoWindows, LeituraCortadaSemHandler) {
+  console::Interrupcao interrupcao;
+  Roteiro roteiro{interrupcao, -1};
+  EXPECT_TRUE(interrupcao.leituraVaziaFoiInterrompida(
+      true, [&](int ms) { roteiro(ms); }));
+  EXPECT_EQ(roteiro.esperado, 0);
+}
+
+// Ctrl-Z then Enter: no handler ever comes, and after a short, bounded wait
+// it is the end of input.
+TEST(InterrupcaoDoWindows, CtrlZEhFimDaEntrada) {
+  console::Interrupcao interrupcao;
+  Roteiro roteiro{interrupcao, -1};
+  EXPECT_FALSE(interrupcao.leituraVaziaFoiInterrompida(
+      false, [&](int ms) { roteiro(ms); }));
+  EXPECT_GT(roteiro.esperado, 0);
+  EXPECT_LE(roteiro.esperado, 500);
+}
+
+// The same with the handler on a thread of its own, as on Windows, coming
+// while the read waits, over real time.
+TEST(InterrupcaoDoWindows, HandlerNumaThreadDepoisDaLeitura) {
+  console::Interrupcao interrupcao;
+  std::thread handler([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    interrupcao.chega();
+  });
+  const bool interrompida =
+      interrupcao.leituraVaziaFoiInterrompida(false, [](int ms) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      });
+  handler.join();
+  EXPECT_TRUE(interrompida);
+}
+
+}  // namespace
