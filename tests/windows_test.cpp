@@ -475,6 +475,39 @@ TEST_P(NoConsole, TeclaDeByteE0EhUmaTecla) {
   EXPECT_EQ(conta(texto, "O resultado e:  IX"), 1u) << texto;
 }
 
+// In the double-byte code pages a character's second byte may be an ASCII
+// letter: the katakana HA is 83 6E in code page 932, and 6E is n. It is
+// one key, which does not answer the question, and the program goes on.
+TEST_P(NoConsole, CaractereDeDoisBytesEhUmaTecla) {
+  terminal_ = abreNoWine(
+      {kWine, "cmd", "/c", "chcp 932 >nul & " + comoNoWindows(exe())},
+      {"LC_ALL=C.UTF-8"});
+  Terminal& t = *terminal_;
+  esperaConsoleDoWine(t);
+  t.digita("1 I I\r");
+  ASSERT_TRUE(t.espera(kPergunta));
+  usleep(kAntesDaRajadaUs);
+  t.digita("\xe3\x83\x8f");  // U+30CF, from the terminal in UTF-8
+  ASSERT_TRUE(t.esperaVezes("Opcao Invalida", 1));
+  ASSERT_TRUE(t.esperaVezes(kPergunta, 2));
+  usleep(kAntesDaRajadaUs);
+  t.digita("s");
+  ASSERT_TRUE(t.esperaVezes("Digite a operacao", 2));
+  t.digita("2 X I\r");
+  ASSERT_TRUE(t.esperaVezes(kPergunta, 3));
+  usleep(kAntesDaRajadaUs);
+  t.digita("n");
+  ASSERT_TRUE(t.espera(kPausa));
+  t.digita("z");
+  EXPECT_EQ(t.esperaFim(30000), 0);
+  const std::string texto = textoDoWine(t.tela());
+  EXPECT_EQ(desfechos(texto),
+            (std::vector<std::string>{"Digite a operacao", "O resultado e:  II",
+                                      "Opcao Invalida", "Digite a operacao",
+                                      "O resultado e:  IX", " Fim"}))
+      << texto;
+}
+
 // Standard input from a file while a console is there: the numerals come
 // from the file, the keys from the console.
 TEST_P(NoConsole, EntradaDeUmArquivoComConsole) {
