@@ -129,7 +129,11 @@ std::size_t TextoAdiantado::tiraCaractere(char* destino, bool utf8) {
 
 // --- Where keys go ---
 
-TecladoDoConsole::TecladoDoConsole(Saida& saida) : saida_(saida) {}
+// Key mode from before the first prompt is shown, so that nothing typed at
+// it is ever taken by the terminal's own line editing.
+TecladoDoConsole::TecladoDoConsole(Saida& saida) : saida_(saida) {
+  ligaTeclado();
+}
 
 void TecladoDoConsole::ligaTeclado() {
   if (tecladoLigado_) return;
