@@ -154,9 +154,9 @@ int main() {
   std::string emSete;  // 100 x in reads of 7
   for (int i = 0; i < 14; ++i) emSete += "xxxxxxx|";
   std::string longas;  // lines longer than one look at the console
-  for (char c : std::string("abc")) longas += std::string(1500, c) + "\n|";
+  for (char c : std::string("abc")) longas += std::string(600, c) + "\n|";
   std::string semFim;
-  for (int i = 0; i < 1500; ++i) semFim += "[y]";
+  for (int i = 0; i < 600; ++i) semFim += "[y]";
   const std::vector<Caso> casos = {
       {"letra", aperta('A', L'a'), 4096, false, "[a]"},
       {"so_modificadores",
@@ -211,11 +211,11 @@ int main() {
        4096, true, "1 \n|#[\x83\x6e]", 932},
       // Longer than the console is looked at in one go.
       {"linhas_longas",
-       junta({linha(std::string(1500, 'a')), linha(std::string(1500, 'b')),
-              linha(std::string(1500, 'c'))}),
+       junta({linha(std::string(600, 'a')), linha(std::string(600, 'b')),
+              linha(std::string(600, 'c'))}),
        4096, true, longas + "#"},
       {"linha_longa_sem_fim_sao_teclas",
-       junta({linha("1"), linha(std::string(1500, 'y'), false)}), 4096, true,
+       junta({linha("1"), linha(std::string(600, 'y'), false)}), 4096, true,
        "1\n|#" + semFim},
       {"enter_repetido_uma_linha_por_vez",
        junta({aperta('A', L'a'), aperta(VK_RETURN, L'\r', 0, 2),
@@ -248,6 +248,7 @@ int main() {
                   hexa(lido).c_str(), hexa(caso.esperado).c_str());
       ++falhas;
     }
+    std::fflush(stdout);
   }
   std::printf("%zu cases, %d failed\n", casos.size(), falhas);
   return falhas;

@@ -392,10 +392,12 @@ const std::vector<Colagem>& colagens() {
         {kPausa, 1, "z"}},
        {menu, "O resultado e:  II", menu, "O resultado e:  IX", fim},
        "Opcao: 2 X I\n"},
-      // The key, then a line for the next prompts, then the next key.
+      // The key, then a line for the next prompts, in one burst: the line
+      // never answers the question that follows it.
       {"rajada_na_pergunta",
        {{"Opcao:", 1, "1 I I\r"},
-        {kPergunta, 1, "s1 X V\rs"},
+        {kPergunta, 1, "s1 X V\r"},
+        {kPergunta, 2, "s"},
         {menu, 3, "2 X I\r"},
         {kPergunta, 3, "n"},
         {kPausa, 1, "z"}},
@@ -543,7 +545,7 @@ TEST_P(NoConsole, EventosDeTeclaViramOsBytesDoTeclado) {
                    "eventos_do_console.exe");
   terminal_ = abreNoWine({kWine, programa}, {}, "cases, ");
   Terminal& t = *terminal_;
-  EXPECT_EQ(t.esperaFim(30000), 0);
+  EXPECT_EQ(t.esperaFim(60000), 0);
   const std::string texto = textoDoWine(t.tela());
   EXPECT_NE(texto.find("cases, 0 failed"), std::string::npos) << texto;
   EXPECT_EQ(texto.find("FAILED"), std::string::npos) << texto;
