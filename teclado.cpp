@@ -215,6 +215,11 @@ bool TecladoDoConsole::proximaTeclaDigitada(console::Tecla& tecla,
       return true;
     }
     guarda(tecla, false);
+    // The editor takes pasted text as it comes.
+    if (editando && !adiantado_.vazio()) {
+      colada_ = true;
+      return false;
+    }
   }
 }
 
@@ -338,6 +343,10 @@ TecladoDoConsole::Fim TecladoDoConsole::editaLinha() {
       console::Tecla tecla;
       bool doTeclado = false;
       if (!proximaTeclaDigitada(tecla, doTeclado, true)) {
+        if (colada_) {
+          colada_ = false;
+          continue;
+        }
         // The keyboard is gone: what was typed is handed over, then the
         // input ends.
         fimDaEntrada_ = true;

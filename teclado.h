@@ -98,6 +98,8 @@ class TecladoDoConsole final : public Teclado {
   Saida& saida_;
   bool tecladoLigado_ = false;
   bool emColagem_ = false;
+  // Pasted text came while the editor waited for a key.
+  bool colada_ = false;
   bool utf8_ = false;
   console::Edicao edicao_;
   // Typed keys not yet taken, in the order typed.

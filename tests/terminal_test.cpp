@@ -275,8 +275,9 @@ TEST(Terminal, SinaisIgnoradosAoIniciarContinuamIgnorados) {
 
 // Stops at the next Ctrl-Z and comes back with fg; the screen from fg on.
 std::string paraEVolta(Terminal& t) {
+  const std::size_t antes = t.tela().size();
   t.digita("\x1a");
-  EXPECT_TRUE(t.espera("[parado]\r\n"));
+  EXPECT_TRUE(t.espera("[parado]\r\n", antes));
   EXPECT_TRUE(mesmoModo(t.modo(), t.original()));
   EXPECT_TRUE(colagemDesligada(t.tela()));
   const std::size_t depois = t.tela().size();
@@ -302,7 +303,7 @@ TEST(Terminal, SuspensaoDevolveOTerminalERetomaATecla) {
             "fg\r\n\r" + kPergunta + "\r\n\r\n\r\n" + kMenu);
   ASSERT_TRUE(t.espera("Opcao: ", depois));
   t.digita("1 I I\n");
-  ASSERT_TRUE(t.espera(kPergunta, t.tela().find("1 I I", depois)));
+  ASSERT_TRUE(t.espera(resultado("II"), depois)) << t.tela().substr(depois);
   t.digita("n");
   ASSERT_TRUE(t.espera(kPausa, depois));
   t.digita("x");
