@@ -135,6 +135,11 @@ TecladoDoConsole::TecladoDoConsole(Saida& saida) : saida_(saida) {
   ligaTeclado();
 }
 
+TecladoDoConsole::~TecladoDoConsole() {
+  descarregaEco();
+  if (!console::editaLinhas()) console::desligaModoTecla();
+}
+
 void TecladoDoConsole::ligaTeclado() {
   if (tecladoLigado_) return;
   tecladoLigado_ = true;

@@ -40,6 +40,9 @@ class TextoAdiantado {
 class TecladoDoConsole final : public Teclado {
  public:
   explicit TecladoDoConsole(Saida& saida);
+  ~TecladoDoConsole() override;
+  TecladoDoConsole(const TecladoDoConsole&) = delete;
+  TecladoDoConsole& operator=(const TecladoDoConsole&) = delete;
 
   // The source of the dialogue's Entrada.
   std::size_t leEntrada(char* destino, std::size_t capacidade);

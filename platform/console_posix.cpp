@@ -16,6 +16,7 @@
 #include <initializer_list>
 
 #include "platform/console.h"
+#include "platform/teclas_vt.h"
 
 namespace {
 
@@ -189,127 +190,13 @@ void escreveTudo(int fd, const char* texto, std::size_t tamanho) {
   }
 }
 
-// The keys as a VT terminal sends them, decoded whole from the bytes read:
-// an escape sequence or a UTF-8 character is one key however its bytes
-// come, as long as the rest comes within kRestoDaTeclaMs.
+// The bytes read from the terminal and not yet taken as keys. A key's rest
+// may come as late as over a slow link.
 constexpr int kRestoDaTeclaMs = 200;
 
 unsigned char gLidos[4096];
 std::size_t gInicioLidos = 0;
 std::size_t gFimLidos = 0;
-
-bool ehContinuacaoUtf8(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-console::Tecla::Tipo teclaDoCsi(const unsigned char* b, std::size_t n) {
-  using T = console::Tecla;
-  const unsigned char final = b[n - 1];
-  long parametro = 0;
-  for (std::size_t i = 2; i < n - 1 && b[i] >= '0' && b[i] <= '9'; ++i) {
-    parametro = parametro * 10 + (b[i] - '0');
-  }
-  switch (final) {
-    case 'A':
-      return T::cima;
-    case 'B':
-      return T::baixo;
-    case 'C':
-      return T::direita;
-    case 'D':
-      return T::esquerda;
-    case 'H':
-      return T::inicio;
-    case 'F':
-      return T::fim;
-    case '~':
-      switch (parametro) {
-        case 1:
-        case 7:
-          return T::inicio;
-        case 4:
-        case 8:
-          return T::fim;
-        case 3:
-          return T::apaga;
-        case 200:
-          return T::inicioDeColagem;
-        case 201:
-          return T::fimDeColagem;
-        default:
-          return T::outra;
-      }
-    default:
-      return T::outra;
-  }
-}
-
-// How many of the n bytes at b make the next key, filling tecla; 0 when
-// they are only its start and more may come (completo false).
-std::size_t decodifica(const unsigned char* b, std::size_t n, bool completo,
-                       console::Tecla& tecla) {
-  using T = console::Tecla;
-  tecla = T();
-  if (b[0] == 0x1B) {
-    if (n < 2) {
-      if (!completo) return 0;
-      tecla.tipo = T::escape;
-      return 1;
-    }
-    if (b[1] == '[') {
-      // Parameters and intermediates up to the final byte, 0x40 to 0x7E.
-      std::size_t i = 2;
-      while (i < n && i < 40 && !(b[i] >= 0x40 && b[i] <= 0x7E)) ++i;
-      if (i < n && i < 40) {
-        tecla.tipo = teclaDoCsi(b, i + 1);
-        return i + 1;
-      }
-      if (!completo && i < 40) return 0;
-      tecla.tipo = T::outra;
-      return i < n ? i : n;
-    }
-    if (b[1] == 'O') {
-      if (n < 3) {
-        if (!completo) return 0;
-        tecla.tipo = T::outra;
-        return 2;
-      }
-      switch (b[2]) {
-        case 'A': tecla.tipo = T::cima; break;
-        case 'B': tecla.tipo = T::baixo; break;
-        case 'C': tecla.tipo = T::direita; break;
-        case 'D': tecla.tipo = T::esquerda; break;
-        case 'H': tecla.tipo = T::inicio; break;
-        case 'F': tecla.tipo = T::fim; break;
-        default: tecla.tipo = T::outra; break;
-      }
-      return 3;
-    }
-    if (b[1] == 0x1B) {
-      tecla.tipo = T::escape;
-      return 1;
-    }
-    // Alt with a key: Esc, then the key, one character.
-    console::Tecla depois;
-    const std::size_t m = decodifica(b + 1, n - 1, completo, depois);
-    if (m == 0) return 0;
-    tecla.tipo = T::outra;
-    return 1 + m;
-  }
-  tecla.tipo = T::caractere;
-  std::size_t tamanho = 1;
-  if (gTecladoUtf8 && b[0] >= 0xC2 && b[0] <= 0xF4) {
-    const std::size_t esperados = b[0] >= 0xF0 ? 4 : b[0] >= 0xE0 ? 3 : 2;
-    std::size_t i = 1;
-    while (i < esperados && i < n && ehContinuacaoUtf8(b[i])) ++i;
-    if (i == esperados) {
-      tamanho = esperados;
-    } else if (i == n && !completo) {
-      return 0;
-    }
-  }
-  std::memcpy(tecla.texto, b, tamanho);
-  tecla.tamanho = tamanho;
-  return tamanho;
-}
 
 }  // namespace
 
@@ -461,7 +348,8 @@ long leTecla(Tecla& tecla, int esperaMs) {
   }
   for (;;) {
     const std::size_t n =
-        decodifica(gLidos + gInicioLidos, gFimLidos - gInicioLidos, false, tecla);
+        decodificaVt(gLidos + gInicioLidos, gFimLidos - gInicioLidos, false,
+                     gTecladoUtf8, tecla);
     if (n > 0) {
       gInicioLidos += n;
       return 1;
@@ -469,8 +357,9 @@ long leTecla(Tecla& tecla, int esperaMs) {
     // The start of a key: its rest is on its way, over a slow link too.
     if (esperaTerminal(kRestoDaTeclaMs, false) != 1 || !leDoTerminal()) break;
   }
-  gInicioLidos += decodifica(gLidos + gInicioLidos, gFimLidos - gInicioLidos,
-                             true, tecla);
+  gInicioLidos += decodificaVt(gLidos + gInicioLidos,
+                               gFimLidos - gInicioLidos, true, gTecladoUtf8,
+                               tecla);
   return 1;
 }
 
