@@ -61,8 +61,7 @@ int limite(std::size_t capacidade) {
 }
 
 // Takes what the page has, waiting up to esperaMs for it; false if nothing
-// came. A long paste is taken in turns with the browser, which goes on
-// drawing and reading keys, Ctrl-C among them.
+// came.
 bool recebe(int esperaMs) {
   if (gInicioLidos == gFimLidos) {
     gInicioLidos = gFimLidos = 0;
@@ -73,7 +72,6 @@ bool recebe(int esperaMs) {
     gFimLidos -= gInicioLidos;
     gInicioLidos = 0;
   }
-  if (webDeveCeder() != 0) webEsperaTeclas(0);
   char* destino = reinterpret_cast<char*>(gLidos + gFimLidos);
   const int capacidade = static_cast<int>(sizeof gLidos - gFimLidos);
   int n = webTomaTeclas(destino, capacidade);
@@ -121,7 +119,12 @@ void ligaModoTecla() { ecoa("\x1b[?2004h", 8); }
 
 void desligaModoTecla() { ecoa("\x1b[?2004l", 8); }
 
+// A long paste is taken in turns with the browser, which goes on drawing and
+// reading keys, Ctrl-C among them.
 long leTecla(Tecla& tecla, int esperaMs) {
+  // Asked every so many keys, so that asking costs next to nothing.
+  static unsigned contadas = 0;
+  if (++contadas % 64 == 0 && webDeveCeder() != 0) webEsperaTeclas(0);
   while (gInicioLidos == gFimLidos && !recebe(esperaMs)) {
     if (esperaMs >= 0) return 0;
   }
