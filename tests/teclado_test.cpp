@@ -180,6 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
                "1 X I" + kApaga + "V\n"},
         Edicao{"ctrl_w_leva_os_brancos_e_a_palavra", "1 X II  \x17V\n",
                "1 X II  " + kApaga + kApaga + kApaga + kApaga + "V\n"},
+        // A word is letters, digits and _: Ctrl-W stops at the +.
+        Edicao{"ctrl_w_para_no_que_nao_e_palavra", "1 X V+I\x17\x7f\n",
+               "1 X V+I" + kApaga + kApaga + "\n"},
         Edicao{"controle_apagado", "\x01\x7f" "1 X V\n",
                "^A" + kApaga + kApaga + "1 X V\n"},
         Edicao{"controle_apagado_sem_echoctl", "\x01\x7f" "1 X V\n",
