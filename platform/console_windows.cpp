@@ -101,6 +101,10 @@ wchar_t gMetadeAlta = 0;
 // How many presses of the first waiting key event have been handed over
 // already: an event may repeat its key.
 WORD gVezesDadas = 0;
+// The console's input code page, asked again each time its buffer is
+// looked at rather than for every key: each question is a round trip to
+// the console.
+UINT gPagina = CP_UTF8;
 
 // The key of a key code that types no text; false for those that are no
 // key on their own (Shift, Ctrl, the locks...).
@@ -176,9 +180,8 @@ bool decodifica(const KEY_EVENT_RECORD& evento, wchar_t alto,
     par[1] = c;
     largos = 2;
   }
-  const int feitos =
-      WideCharToMultiByte(GetConsoleCP(), 0, par, largos, tecla.texto,
-                          sizeof tecla.texto, nullptr, nullptr);
+  const int feitos = WideCharToMultiByte(gPagina, 0, par, largos, tecla.texto,
+                                         sizeof tecla.texto, nullptr, nullptr);
   if (feitos <= 0) return false;
   tecla.tamanho = static_cast<std::size_t>(feitos);
   return true;
@@ -210,23 +213,25 @@ std::size_t bytesNaLinha(const console::Tecla& tecla, char* destino) {
   return tecla.tamanho;
 }
 
-// The console's input buffer is only ever peeked a bounded window at a
-// time: a peek costs as much as it asks for, and a large one may fail where
-// the console's heap is small (64 KB on Windows 7). 1024 events are 20 KB.
-constexpr DWORD kMaiorJanela = 1024;
-constexpr DWORD kMenorJanela = 32;
+// Every call into the console is a round trip to it, costly under wine,
+// and a peek copies what it asks for, so the buffer is looked at a bounded
+// window at a time and the whole lines found in one are taken in one read:
+// a paste costs a few calls per window, however much waits behind it. A
+// large peek may also fail where the console's heap is small (64 KB on
+// Windows 7); 1024 events are 20 KB.
+constexpr DWORD kJanela = 1024;
+// For keys: what follows the key stays in the buffer.
+constexpr DWORD kJanelaDeTeclas = 32;
 
-// Events taken out of the console's buffer to look past them for the end
-// of a line longer than one window. They come before whatever the buffer
-// holds, and are used up from gUsados.
+// Events taken out of the console's buffer ahead of use: whole lines typed
+// ahead, or the start of a line longer than one window, looked past for
+// its end. They come before whatever the buffer holds, used up from
+// gUsados.
 std::vector<INPUT_RECORD> gTirados;
 std::size_t gUsados = 0;
 
-// The last window peeked, from the head of the buffer, and how many of its
-// events go up to the Enter that ends the first line (0: none in it). Good
-// until the next read.
+// The last window peeked, from the head of the buffer.
 std::vector<INPUT_RECORD> gJanela;
-std::size_t gAteEnter = 0;
 
 bool haTirados() { return gUsados < gTirados.size(); }
 
@@ -241,7 +246,7 @@ void usaTirados(std::size_t quantos) {
 // Up to quantos events from the head of the console's buffer, without
 // taking them.
 bool espia(DWORD quantos) {
-  gAteEnter = 0;
+  gPagina = GetConsoleCP();
   gJanela.resize(quantos);
   DWORD vistos = 0;
   if (!PeekConsoleInputW(gTeclado, gJanela.data(), quantos, &vistos)) {
@@ -253,42 +258,44 @@ bool espia(DWORD quantos) {
 }
 
 // Takes the first quantos events out of the console's buffer, already seen
-// in a window.
-bool tira(std::size_t quantos) {
-  gAteEnter = 0;
-  INPUT_RECORD lixo[64];
+// in a window; guarda: keeps them behind those taken ahead.
+bool tira(std::size_t quantos, bool guarda) {
+  INPUT_RECORD lixo[kJanelaDeTeclas];
   while (quantos > 0) {
-    const DWORD pedido = quantos > 64 ? 64 : static_cast<DWORD>(quantos);
-    DWORD lidos = 0;
-    if (!ReadConsoleInputW(gTeclado, lixo, pedido, &lidos) || lidos == 0) {
-      return false;
+    INPUT_RECORD* destino = lixo;
+    DWORD pedido = quantos > kJanelaDeTeclas ? kJanelaDeTeclas
+                                             : static_cast<DWORD>(quantos);
+    if (guarda) {
+      pedido = static_cast<DWORD>(quantos);
+      gTirados.resize(gTirados.size() + quantos);
+      destino = gTirados.data() + gTirados.size() - quantos;
     }
+    DWORD lidos = 0;
+    const bool leu =
+        ReadConsoleInputW(gTeclado, destino, pedido, &lidos) && lidos > 0;
+    if (guarda) gTirados.resize(gTirados.size() - (quantos - lidos));
+    if (!leu) return false;
     quantos -= lidos;
   }
   return true;
 }
 
-// Looks for the Enter that ends the first line waiting, through windows
-// that grow from small, so that a short line costs little however much
-// waits behind it; a line longer than the largest is taken out a window
-// at a time. Leaves gJanela holding the events up to that Enter.
-bool procuraEnter() {
-  DWORD tamanho = kMenorJanela;
+// Whether a whole line waits: among the events taken ahead, or else in the
+// console's buffer, whose whole lines in the window are then taken ahead.
+// A line longer than a window is taken ahead a window at a time.
+bool procuraLinha() {
+  for (std::size_t i = gUsados; i < gTirados.size(); ++i) {
+    if (ehEnter(gTirados[i])) return true;
+  }
   for (;;) {
-    if (!espia(tamanho)) return false;
-    for (std::size_t i = 0; i < gJanela.size(); ++i) {
-      if (ehEnter(gJanela[i])) {
-        gAteEnter = i + 1;
-        return true;
-      }
+    if (!espia(kJanela)) return false;
+    std::size_t ateEnter = 0;
+    for (std::size_t i = gJanela.size(); i > 0 && ateEnter == 0; --i) {
+      if (ehEnter(gJanela[i - 1])) ateEnter = i;
     }
-    if (gJanela.size() < tamanho) return false;
-    if (tamanho < kMaiorJanela) {
-      tamanho *= 2;
-      continue;
-    }
-    gTirados.insert(gTirados.end(), gJanela.begin(), gJanela.end());
-    if (!tira(gJanela.size())) return false;
+    if (ateEnter > 0) return tira(ateEnter, true);
+    if (gJanela.size() < kJanela) return false;
+    if (!tira(gJanela.size(), true)) return false;
   }
 }
 
@@ -300,7 +307,6 @@ void devolveTirados() {
       gTirados.begin() + static_cast<std::ptrdiff_t>(gUsados), gTirados.end());
   gTirados.clear();
   gUsados = 0;
-  gAteEnter = 0;
   // The rest of a key partly handed over already.
   KEY_EVENT_RECORD& primeiro = todos.front().Event.KeyEvent;
   if (todos.front().EventType == KEY_EVENT && gVezesDadas > 0 &&
@@ -367,7 +373,6 @@ void inicia() {
 
 std::size_t leEntrada(char* destino, std::size_t capacidade) {
   if (gEntradaEhTeclado) devolveTirados();
-  gAteEnter = 0;
   const unsigned int pedido =
       capacidade > 65536 ? 65536 : static_cast<unsigned int>(capacidade);
   const int lidos = _read(0, destino, pedido);
@@ -398,48 +403,34 @@ bool entradaEhTeclado() { return gEntradaEhTeclado; }
 // history and input methods its users know.
 bool editaLinhas() { return true; }
 
-bool haLinhaDigitada() { return gAteEnter > 0 || procuraEnter(); }
+bool haLinhaDigitada() { return procuraLinha(); }
 
 std::size_t tomaLinhaDigitada(char* destino, std::size_t capacidade,
                               bool& jaMostrada) {
   // The console shows typed text only as a read takes it.
   jaMostrada = false;
-  if (gAteEnter == 0 && !procuraEnter()) return 0;
-  const std::size_t ateEnter = gAteEnter;
+  if (!procuraLinha()) return 0;
   std::size_t n = 0;
-  bool cheio = false;
   bool fimDaLinha = false;
-  // Hands over the presses of one event while they fit, and says whether
-  // the event is used up.
-  auto junta = [&](const INPUT_RECORD& evento) {
+  while (haTirados() && !fimDaLinha) {
+    const INPUT_RECORD& evento = gTirados[gUsados];
     Tecla tecla;
     const bool digita = ehTecla(evento) &&
                         decodifica(evento.Event.KeyEvent, gMetadeAlta, tecla);
     char bytes[sizeof tecla.texto];
     const std::size_t tamanho = digita ? bytesNaLinha(tecla, bytes) : 0;
-    for (;;) {
-      if (n + tamanho > capacidade) {
-        cheio = true;
-        return false;
-      }
+    // The presses of one event while they fit; one line at a time, even
+    // where Enter repeats.
+    bool usado = false;
+    while (!usado && !fimDaLinha && n + tamanho <= capacidade) {
       std::memcpy(destino + n, bytes, tamanho);
       n += tamanho;
-      // One line is taken at a time, even where Enter repeats.
-      if (ehEnter(evento)) fimDaLinha = true;
-      if (avanca(evento, digita)) return true;
-      if (fimDaLinha) return false;
+      fimDaLinha = ehEnter(evento);
+      usado = avanca(evento, digita);
     }
-  };
-  while (haTirados() && !cheio && !fimDaLinha) {
-    if (!junta(gTirados[gUsados])) break;
+    if (!usado) break;
     usaTirados(1);
   }
-  std::size_t tirar = 0;
-  while (!haTirados() && !cheio && !fimDaLinha && tirar < ateEnter) {
-    if (!junta(gJanela[tirar])) break;
-    ++tirar;
-  }
-  if (!tira(tirar)) return 0;
   // As the line input reads it: Ctrl-Z first is the end of input, and
   // anywhere else ends the line there.
   const void* ctrlZ = std::memchr(destino, kCtrlZ, n);
@@ -469,8 +460,7 @@ long leTecla(Tecla& tecla, int esperaMs) {
     if (avanca(evento, achou)) usaTirados(1);
   }
   while (!achou) {
-    // A few events at a time: what follows the key stays in the buffer.
-    if (!espia(kMenorJanela)) return kTecladoSumiu;
+    if (!espia(kJanelaDeTeclas)) return kTecladoSumiu;
     std::size_t vistos = 0;
     for (; vistos < gJanela.size() && !achou; ++vistos) {
       const INPUT_RECORD& evento = gJanela[vistos];
@@ -478,9 +468,9 @@ long leTecla(Tecla& tecla, int esperaMs) {
               decodifica(evento.Event.KeyEvent, gMetadeAlta, tecla);
       if (!avanca(evento, achou)) break;
     }
-    if (!tira(vistos)) return kTecladoSumiu;
+    if (!tira(vistos, false)) return kTecladoSumiu;
     if (achou) break;
-    if (gJanela.size() == kMenorJanela) continue;
+    if (gJanela.size() == kJanelaDeTeclas) continue;
     // Key releases, mouse and focus events wake the wait but type nothing.
     DWORD espera = INFINITE;
     if (esperaMs >= 0) {
