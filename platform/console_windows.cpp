@@ -4,6 +4,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <vector>
@@ -214,19 +215,19 @@ std::size_t bytesNaLinha(const console::Tecla& tecla, char* destino) {
 }
 
 // Every call into the console is a round trip to it, costly under wine,
-// and a peek copies what it asks for, so the buffer is looked at a bounded
-// window at a time and the whole lines found in one are taken in one read:
-// a paste costs a few calls per window, however much waits behind it. A
-// large peek may also fail where the console's heap is small (64 KB on
-// Windows 7); 1024 events are 20 KB.
+// so the lines typed ahead are taken out of it in large reads and handed
+// over one by one: a paste costs a few calls per read, however much waits
+// behind it. A peek copies what it asks for, so the buffer is looked at a
+// bounded window at a time; a large one may also fail where the console's
+// heap is small (64 KB on Windows 7). 1024 events are 20 KB.
 constexpr DWORD kJanela = 1024;
 // For keys: what follows the key stays in the buffer.
 constexpr DWORD kJanelaDeTeclas = 32;
 
-// Events taken out of the console's buffer ahead of use: whole lines typed
-// ahead, or the start of a line longer than one window, looked past for
-// its end. They come before whatever the buffer holds, used up from
-// gUsados.
+// Events taken out of the console's buffer ahead of use, when lines are
+// typed ahead or a line is longer than a window: they come before whatever
+// the buffer holds, used up from gUsados, and go back into the buffer if
+// its own line input is to read them.
 std::vector<INPUT_RECORD> gTirados;
 std::size_t gUsados = 0;
 
@@ -239,6 +240,12 @@ void usaTirados(std::size_t quantos) {
   gUsados += quantos;
   if (gUsados >= gTirados.size()) {
     gTirados.clear();
+    gUsados = 0;
+  } else if (gUsados >= kJanela && gUsados * 2 >= gTirados.size()) {
+    // What is used up goes once it is most of them: each event is moved
+    // at most once on average, and a paste is not all kept.
+    gTirados.erase(gTirados.begin(),
+                   gTirados.begin() + static_cast<std::ptrdiff_t>(gUsados));
     gUsados = 0;
   }
 }
@@ -258,44 +265,60 @@ bool espia(DWORD quantos) {
 }
 
 // Takes the first quantos events out of the console's buffer, already seen
-// in a window; guarda: keeps them behind those taken ahead.
-bool tira(std::size_t quantos, bool guarda) {
+// in a window.
+bool tira(std::size_t quantos) {
   INPUT_RECORD lixo[kJanelaDeTeclas];
   while (quantos > 0) {
-    INPUT_RECORD* destino = lixo;
-    DWORD pedido = quantos > kJanelaDeTeclas ? kJanelaDeTeclas
-                                             : static_cast<DWORD>(quantos);
-    if (guarda) {
-      pedido = static_cast<DWORD>(quantos);
-      gTirados.resize(gTirados.size() + quantos);
-      destino = gTirados.data() + gTirados.size() - quantos;
-    }
+    const DWORD pedido = quantos > kJanelaDeTeclas
+                             ? kJanelaDeTeclas
+                             : static_cast<DWORD>(quantos);
     DWORD lidos = 0;
-    const bool leu =
-        ReadConsoleInputW(gTeclado, destino, pedido, &lidos) && lidos > 0;
-    if (guarda) gTirados.resize(gTirados.size() - (quantos - lidos));
-    if (!leu) return false;
+    if (!ReadConsoleInputW(gTeclado, lixo, pedido, &lidos) || lidos == 0) {
+      return false;
+    }
     quantos -= lidos;
   }
   return true;
 }
 
-// Whether a whole line waits: among the events taken ahead, or else in the
-// console's buffer, whose whole lines in the window are then taken ahead.
-// A line longer than a window is taken ahead a window at a time.
-bool procuraLinha() {
-  for (std::size_t i = gUsados; i < gTirados.size(); ++i) {
-    if (ehEnter(gTirados[i])) return true;
-  }
+// How many events one read takes ahead. Wine's console moves everything
+// behind what a read takes, so a paste costs fewer such moves the more a
+// read takes; a console whose heap cannot hold that many says so, and the
+// reads get smaller.
+DWORD gLeitura = 16 * kJanela;
+
+// Takes ahead, in one read, as many of the events waiting as a read takes.
+// Only called when some are waiting.
+bool tiraAdiantado() {
   for (;;) {
-    if (!espia(kJanela)) return false;
-    std::size_t ateEnter = 0;
-    for (std::size_t i = gJanela.size(); i > 0 && ateEnter == 0; --i) {
-      if (ehEnter(gJanela[i - 1])) ateEnter = i;
+    const std::size_t antes = gTirados.size();
+    gTirados.resize(antes + gLeitura);
+    DWORD lidos = 0;
+    const bool leu = ReadConsoleInputW(gTeclado, gTirados.data() + antes,
+                                       gLeitura, &lidos) &&
+                     lidos > 0;
+    const DWORD erro = GetLastError();
+    gTirados.resize(antes + (leu ? lidos : 0));
+    if (leu) return true;
+    if (erro != ERROR_NOT_ENOUGH_MEMORY || gLeitura <= kJanela) return false;
+    gLeitura /= 2;
+  }
+}
+
+// Whether a whole line waits: among the events taken ahead, or else in the
+// console's buffer, which then is taken ahead a large read at a time until
+// the line's end is among them. A line that has no end yet stays in the
+// buffer unless it is longer than a window.
+bool procuraLinha() {
+  std::size_t visto = gUsados;
+  for (;;) {
+    for (; visto < gTirados.size(); ++visto) {
+      if (ehEnter(gTirados[visto])) return true;
     }
-    if (ateEnter > 0) return tira(ateEnter, true);
-    if (gJanela.size() < kJanela) return false;
-    if (!tira(gJanela.size(), true)) return false;
+    if (!espia(kJanela)) return false;
+    const bool temEnter = std::any_of(gJanela.begin(), gJanela.end(), ehEnter);
+    if (!temEnter && gJanela.size() < kJanela) return false;
+    if (!tiraAdiantado()) return false;
   }
 }
 
@@ -315,22 +338,22 @@ void devolveTirados() {
         static_cast<WORD>(primeiro.wRepeatCount - gVezesDadas);
   }
   gVezesDadas = 0;
+  std::vector<INPUT_RECORD> mais(kJanela);
   for (;;) {
-    INPUT_RECORD mais[64];
     DWORD quantos = 0;
     if (!GetNumberOfConsoleInputEvents(gTeclado, &quantos) || quantos == 0 ||
-        !ReadConsoleInputW(gTeclado, mais, quantos > 64 ? 64 : quantos,
-                           &quantos)) {
+        !ReadConsoleInputW(gTeclado, mais.data(),
+                           quantos > kJanela ? kJanela : quantos, &quantos)) {
       break;
     }
-    todos.insert(todos.end(), mais, mais + quantos);
+    todos.insert(todos.end(), mais.begin(), mais.begin() + quantos);
   }
   for (std::size_t feitos = 0; feitos < todos.size();) {
     DWORD escritos = 0;
     const std::size_t resta = todos.size() - feitos;
-    if (!WriteConsoleInputW(gTeclado, todos.data() + feitos,
-                            static_cast<DWORD>(resta > 64 ? 64 : resta),
-                            &escritos) ||
+    if (!WriteConsoleInputW(
+            gTeclado, todos.data() + feitos,
+            static_cast<DWORD>(resta > kJanela ? kJanela : resta), &escritos) ||
         escritos == 0) {
       return;
     }
@@ -468,7 +491,7 @@ long leTecla(Tecla& tecla, int esperaMs) {
               decodifica(evento.Event.KeyEvent, gMetadeAlta, tecla);
       if (!avanca(evento, achou)) break;
     }
-    if (!tira(vistos, false)) return kTecladoSumiu;
+    if (!tira(vistos)) return kTecladoSumiu;
     if (achou) break;
     if (gJanela.size() == kJanelaDeTeclas) continue;
     // Key releases, mouse and focus events wake the wait but type nothing.

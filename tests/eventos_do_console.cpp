@@ -250,6 +250,34 @@ int main() {
     }
     std::fflush(stdout);
   }
-  std::printf("%zu cases, %d failed\n", casos.size(), falhas);
+  // A partial line behind lines typed ahead, taken out of the console with
+  // them, goes back to the console's line input, before what came after.
+  {
+    FlushConsoleInputBuffer(entrada);
+    SetConsoleCP(CP_UTF8);
+    const auto antes = junta({linha("a"), linha("bc", false)});
+    const auto depois = linha("d");
+    DWORD escritos = 0;
+    WriteConsoleInputW(entrada, antes.data(), static_cast<DWORD>(antes.size()),
+                       &escritos);
+    std::string linhas;
+    char parte[64];
+    while (console::haLinhaDigitada()) {
+      bool jaMostrada = false;
+      linhas.append(
+          parte, console::tomaLinhaDigitada(parte, sizeof parte, jaMostrada));
+      linhas += '|';
+    }
+    WriteConsoleInputW(entrada, depois.data(),
+                       static_cast<DWORD>(depois.size()), &escritos);
+    const std::size_t n = console::leEntrada(parte, sizeof parte);
+    const std::string tudo = linhas + std::string(parte, n);
+    const bool certo = tudo == "a\n|bcd\n";
+    std::printf("%s linha_parcial_volta_ao_console%s%s\n",
+                certo ? "ok" : "FAILED", certo ? "" : ": read ",
+                certo ? "" : hexa(tudo).c_str());
+    if (!certo) ++falhas;
+  }
+  std::printf("%zu cases, %d failed\n", casos.size() + 1, falhas);
   return falhas;
 }
