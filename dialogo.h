@@ -22,6 +22,12 @@ class Saida {
   // start, if long), so that a prompt can be shown again.
   static constexpr std::size_t kLinhaAtual = 128;
   const char* linhaAtual() const { return linha_; }
+  // The screen went on to a new line outside this output: a line end
+  // echoed as it was typed.
+  void linhaTerminadaNaTela() {
+    tamanhoLinha_ = 0;
+    linha_[0] = '\0';
+  }
 
  private:
   void acompanhaLinha(const char* texto, std::size_t tamanho);

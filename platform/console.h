@@ -1,9 +1,9 @@
 // The console under the calculator: standard input and output, the keyboard
 // and the display. One implementation per platform, picked by the build.
 //
-// A console only answers what is waiting and hands over bytes. Which byte
-// goes to a key request and which to the input stream is decided in one
-// place above it, the console's keyboard (teclado.h), the same for all.
+// A console hands over whole keys and bytes of standard input; which key
+// goes to a question and which to a line, and how a line is edited, is
+// decided in one place above it, the console's keyboard (teclado.h).
 #ifndef ROMANOS_PLATFORM_CONSOLE_H
 #define ROMANOS_PLATFORM_CONSOLE_H
 
@@ -22,8 +22,8 @@ void preparaPadroes();
 void inicia();
 
 // Reads up to capacidade bytes of standard input, waiting as long as it
-// takes; 0 at its end. From a terminal in its normal mode that is one
-// line, already shown and edited by the terminal.
+// takes; 0 at its end. Standard input as it is: a file, a pipe, or, on a
+// console that edits lines itself, one line edited and shown by it.
 std::size_t leEntrada(char* destino, std::size_t capacidade);
 
 // Writes all of texto to standard output. Texts are Latin-1; bytes above
@@ -40,21 +40,60 @@ bool temTeclado();
 // input comes from a file or a pipe while a keyboard exists.
 bool entradaEhTeclado();
 
-// Whether a whole line typed ahead waits at the keyboard, to be taken with
-// tomaLinhaDigitada. Only asked when entradaEhTeclado(), outside key mode.
+// Whether the console has a line input of its own (Windows) that edits and
+// shows the lines typed at it, read through leEntrada. Otherwise the
+// program edits them itself from the keys, and the keyboard stays in key
+// mode from the first read to the end.
+bool editaLinhas();
+
+// --- Only on a console that edits lines itself ---
+
+// Whether a whole line typed ahead waits in the console's line input, to be
+// taken with tomaLinhaDigitada. Asked outside key mode.
 bool haLinhaDigitada();
 
 // Takes one whole line that haLinhaDigitada found, line end included, and
-// says whether the console has already shown it (a terminal's own line
-// editing does; a console that shows typed text only when it is read does
-// not). 0 if what waited was the end-of-input key.
+// says whether the console has already shown it. 0 if what waited was the
+// end-of-input key.
 std::size_t tomaLinhaDigitada(char* destino, std::size_t capacidade,
                               bool& jaMostrada);
 
-// Key mode: what is typed arrives at once, byte by byte, not shown and not
-// edited. Between these two calls only leTeclado reads the keyboard.
+// Text typed in key mode that now goes to the input stream, at most one
+// line ending with its line end: edits it in place as the console's line
+// input would have, shows it as it would have, and returns how many bytes
+// are left for the stream.
+std::size_t mostraDigitado(char* linha, std::size_t tamanho);
+
+// --- Keys ---
+
+// Key mode: what is typed arrives at once, key by key, not shown and not
+// edited. Between these two calls only leTecla reads the keyboard. Where
+// the program edits lines, key mode is turned on once, before the first
+// read, and stays on to the end.
 void ligaModoTecla();
 void desligaModoTecla();
+
+// One whole key, decoded by the console, which knows where a key ends.
+struct Tecla {
+  enum Tipo {
+    caractere,  // texto holds it, all its bytes in the keyboard's encoding
+    cima,
+    baixo,
+    esquerda,
+    direita,
+    inicio,  // Home
+    fim,     // End
+    apaga,   // Delete
+    escape,  // Esc alone
+    outra,   // any other key that types no text: F1, Alt with a key...
+    // Pasted text comes between these two, as the characters pasted.
+    inicioDeColagem,
+    fimDeColagem,
+  };
+  Tipo tipo = outra;
+  char texto[8] = {};
+  std::size_t tamanho = 0;
+};
 
 constexpr long kTecladoSumiu = -1;
 // Returned once after the program was stopped (Ctrl-Z) and resumed while
@@ -62,21 +101,40 @@ constexpr long kTecladoSumiu = -1;
 constexpr long kRetomado = -2;
 
 // In key mode: waits up to esperaMs (-1: however long it takes) for the
-// keyboard, then takes what has already arrived, up to capacidade bytes.
-// Keys that send no text (arrows, function keys) come as the escape
-// sequences a VT terminal sends. 0 if nothing came in time.
-long leTeclado(char* destino, std::size_t capacidade, int esperaMs);
+// next key and fills tecla; 1 for a key, 0 if none came in time.
+long leTecla(Tecla& tecla, int esperaMs);
 
-// Whether a letter outside ASCII comes from the keyboard as several UTF-8
-// bytes (otherwise as one byte of the keyboard's code page).
+// Whether a letter outside ASCII comes from the keyboard as UTF-8 (and so
+// is erased whole), otherwise as bytes of the keyboard's code page.
 bool tecladoUtf8();
 
-// Bytes typed in key mode that now go to the input stream, at most one line
-// ending with its line end: edits them in place as the console's line
-// editing would have (erase, kill), shows them as it would have shown them
-// at the prompt, if it shows what is typed, and returns how many bytes are
-// left for the stream.
-std::size_t mostraDigitado(char* linha, std::size_t tamanho);
+// --- Only where the program edits lines ---
+
+// The editing keys of the keyboard, as the user has set them (a byte each,
+// -1 when turned off), and how typed text is to be echoed.
+struct Edicao {
+  int apaga = 0x7F;         // erases a character; ^H always does too
+  int apagaLinha = 0x15;    // erases the whole line
+  int apagaPalavra = 0x17;  // erases the word before the cursor
+  int literal = 0x16;       // the next key is taken as it is
+  int fimDaEntrada = 0x04;
+  int reescreve = 0x12;     // draws the line again
+  bool eco = true;          // typed text is shown at all
+  bool ecoDeControle = true;  // a control character is shown as ^X
+};
+Edicao edicao();
+
+// Writes to the display what the keyboard typed, in the keyboard's
+// encoding, not recoded: the echo of a line and the sequences that redraw
+// it. Never into standard output when that is a file or a pipe.
+void ecoa(const char* texto, std::size_t tamanho);
+
+// Whether standard output is that display, so that the prompt written
+// there is on the screen where the line is edited.
+bool saidaNaTela();
+
+// How many columns the display has; 0 when it is not known.
+int colunas();
 
 }  // namespace console
 

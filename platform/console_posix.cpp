@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <initializer_list>
 
 #include "platform/console.h"
+#include "platform/teclas_vt.h"
 
 namespace {
 
@@ -37,8 +39,27 @@ volatile std::sig_atomic_t gRetomado = 0;
 // while the key mode is switched, so that no handler sees it half done.
 sigset_t gTratados;
 
+// Bracketed paste: the terminal marks pasted text, so that it is never
+// taken for keys.
+constexpr char kColagemLigada[] = "\x1b[?2004h";
+constexpr char kColagemDesligada[] = "\x1b[?2004l";
+
+void escreveNoTerminal(const char* texto, std::size_t tamanho) {
+  while (tamanho > 0) {
+    const ssize_t n = write(gTerminal, texto, tamanho);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    texto += n;
+    tamanho -= static_cast<std::size_t>(n);
+  }
+}
+
+// Safe in a signal handler: the terminal as it was found, paste marking
+// off. Every way out and every stop comes through here.
 void restauraTerminal() {
-  if (gModoTecla != 0) tcsetattr(gTerminal, TCSANOW, &gOriginal);
+  if (gModoTecla == 0) return;
+  escreveNoTerminal(kColagemDesligada, sizeof kColagemDesligada - 1);
+  tcsetattr(gTerminal, TCSANOW, &gOriginal);
 }
 
 void aoSair() {
@@ -59,7 +80,9 @@ void aoTerminar(int sinal) {
 void instala(int sinal, void (*tratador)(int));
 
 void retomaModoTecla() {
-  if (gModoTecla != 0) tcsetattr(gTerminal, TCSANOW, &gModo);
+  if (gModoTecla == 0) return;
+  tcsetattr(gTerminal, TCSANOW, &gModo);
+  escreveNoTerminal(kColagemLigada, sizeof kColagemLigada - 1);
 }
 
 void aoSuspender(int sinal) {
@@ -153,15 +176,6 @@ bool localeEhUtf8() {
   return utf8;
 }
 
-bool pronto(int fd, int ms) {
-  pollfd espera = {fd, POLLIN, 0};
-  int prontos;
-  do {
-    prontos = poll(&espera, 1, ms);
-  } while (prontos < 0 && errno == EINTR);
-  return prontos > 0 && (espera.revents & POLLIN) != 0;
-}
-
 ssize_t leSemInterrupcao(int fd, void* destino, std::size_t capacidade) {
   ssize_t lidos;
   do {
@@ -206,73 +220,13 @@ void escreveTudo(int fd, const char* texto, std::size_t tamanho) {
   }
 }
 
-bool ehControle(unsigned char c) { return c < 0x20 || c == 0x7F; }
+// The bytes read from the terminal and not yet taken as keys. A key's rest
+// may come as late as over a slow link.
+constexpr int kRestoDaTeclaMs = 200;
 
-bool ehCaractere(const termios& t, cc_t c, unsigned char byte) {
-  return t.c_cc[c] != _POSIX_VDISABLE && t.c_cc[c] == byte;
-}
-
-// What the terminal's own echo does with typed bytes, to show kept bytes
-// as if they had been typed at the prompt.
-class Eco {
- public:
-  Eco(const termios& modo, char* linha) : modo_(modo), linha_(linha) {}
-
-  void acrescenta(unsigned char c) {
-    linha_[tamanho_++] = static_cast<char>(c);
-    if (c == '\n') {
-      if ((modo_.c_lflag & (ECHO | ECHONL)) != 0) mostra("\n", 1);
-    } else if (ehControle(c) && c != '\t' && (modo_.c_lflag & ECHOCTL) != 0) {
-      const char visivel[2] = {'^', static_cast<char>(c ^ 0x40)};
-      mostra(visivel, 2);
-    } else {
-      const char byte = static_cast<char>(c);
-      mostra(&byte, 1);
-    }
-  }
-
-  // Erases the last character of the line; false when there is none.
-  bool apaga() {
-    if (tamanho_ == 0 || linha_[tamanho_ - 1] == '\n') return false;
-    std::size_t inicio = tamanho_ - 1;
-    if ((modo_.c_iflag & IUTF8) != 0) {
-      while (inicio > 0 &&
-             (static_cast<unsigned char>(linha_[inicio]) & 0xC0) == 0x80) {
-        --inicio;
-      }
-    }
-    const auto c = static_cast<unsigned char>(linha_[inicio]);
-    tamanho_ = inicio;
-    if ((modo_.c_lflag & ECHOE) != 0) {
-      const int colunas =
-          ehControle(c) && c != '\t' && (modo_.c_lflag & ECHOCTL) ? 2 : 1;
-      for (int i = 0; i < colunas; ++i) mostra("\b \b", 3);
-    }
-    return true;
-  }
-
-  void flush() const {
-    if (ecoado_ > 0) escreveTudo(gTerminal, eco_, ecoado_);
-  }
-  std::size_t tamanho() const { return tamanho_; }
-
- private:
-  void mostra(const char* texto, std::size_t n) {
-    if ((modo_.c_lflag & ECHO) == 0 && !(n == 1 && *texto == '\n')) return;
-    if (ecoado_ + n > sizeof eco_) {
-      flush();
-      ecoado_ = 0;
-    }
-    std::memcpy(eco_ + ecoado_, texto, n);
-    ecoado_ += n;
-  }
-
-  const termios& modo_;
-  char* linha_;
-  std::size_t tamanho_ = 0;
-  char eco_[1024];
-  std::size_t ecoado_ = 0;
-};
+unsigned char gLidos[4096];
+std::size_t gInicioLidos = 0;
+std::size_t gFimLidos = 0;
 
 }  // namespace
 
@@ -293,9 +247,10 @@ void preparaPadroes() {
 }
 
 void inicia() {
-  gTecladoUtf8 = localeEhUtf8();
+  const bool utf8 = localeEhUtf8();
   gSaidaEhTerminal = isatty(STDOUT_FILENO) != 0;
-  gDisplayUtf8 = gTecladoUtf8 && gSaidaEhTerminal;
+  gDisplayUtf8 = utf8 && gSaidaEhTerminal;
+  gTecladoUtf8 = utf8;
 
   gTerminal = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (gTerminal >= 0 && tcgetattr(gTerminal, &gOriginal) != 0) {
@@ -303,6 +258,8 @@ void inicia() {
     gTerminal = -1;
   }
   if (gTerminal < 0) return;
+  // A terminal set to erase UTF-8 characters whole sends them too.
+  if ((gOriginal.c_iflag & IUTF8) != 0) gTecladoUtf8 = true;
 
   // Only the controlling terminal has our session; /dev/tty is that one.
   gEntradaEhTerminal = tcgetsid(STDIN_FILENO) == getsid(0);
@@ -342,112 +299,144 @@ bool temTeclado() { return gTerminal >= 0; }
 
 bool entradaEhTeclado() { return gEntradaEhTerminal; }
 
-bool haLinhaDigitada() {
-  // In its normal mode a terminal reports input only once a line is ended
-  // (or the end-of-input key is pressed).
-  return gEntradaEhTerminal && pronto(STDIN_FILENO, 0);
-}
+bool editaLinhas() { return false; }
 
-std::size_t tomaLinhaDigitada(char* destino, std::size_t capacidade,
-                              bool& jaMostrada) {
+// The terminal's own line editing is never on: these are never asked.
+bool haLinhaDigitada() { return false; }
+
+std::size_t tomaLinhaDigitada(char*, std::size_t, bool& jaMostrada) {
   jaMostrada = true;
-  return leEntrada(destino, capacidade);
+  return 0;
 }
 
+std::size_t mostraDigitado(char*, std::size_t tamanho) { return tamanho; }
+
+// From the first read to the end: no line editing and no echo by the
+// terminal, which passes on what is typed at once; its signal keys stay,
+// and so does its output processing.
 void ligaModoTecla() {
+  if (gModoTecla != 0) return;
   const SinaisBloqueados bloqueados;
   tcgetattr(gTerminal, &gOriginal);
   gModo = gOriginal;
-  gModo.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  gModo.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
   gModo.c_cc[VMIN] = 1;
   gModo.c_cc[VTIME] = 0;
   std::atomic_signal_fence(std::memory_order_seq_cst);
   gModoTecla = 1;
   gRetomado = 0;
   tcsetattr(gTerminal, TCSANOW, &gModo);
+  escreveNoTerminal(kColagemLigada, sizeof kColagemLigada - 1);
 }
 
 void desligaModoTecla() {
   const SinaisBloqueados bloqueados;
-  tcsetattr(gTerminal, TCSANOW, &gOriginal);
+  restauraTerminal();
   std::atomic_signal_fence(std::memory_order_seq_cst);
   gModoTecla = 0;
 }
 
-long leTeclado(char* destino, std::size_t capacidade, int esperaMs) {
+}  // namespace console
+
+namespace {
+
+// Waits up to esperaMs (-1: no limit) for the terminal to have something;
+// 1 when it has. A resume is reported only if conta it.
+long esperaTerminal(int esperaMs, bool contaRetomado) {
   pollfd espera = {gTerminal, POLLIN, 0};
   timespec prazo = {esperaMs / 1000, (esperaMs % 1000) * 1000000L};
-  {
-    // The handled signals are let in only while ppoll waits, so that a
-    // stop cannot slip in between the check and the wait unseen.
-    const SinaisBloqueados bloqueados;
-    for (;;) {
-      if (gRetomado != 0) {
-        gRetomado = 0;
-        // Shown again only where the question was shown.
-        if (gSaidaEhTerminal) return kRetomado;
-      }
-      const int prontos = ppoll(&espera, 1, esperaMs < 0 ? nullptr : &prazo,
-                                &bloqueados.antes());
-      if (prontos < 0 && errno == EINTR) continue;
-      if (prontos < 0) return kTecladoSumiu;
-      if (prontos == 0) return 0;
-      if ((espera.revents & POLLIN) == 0) return kTecladoSumiu;
-      break;
+  // The handled signals are let in only while ppoll waits, so that a stop
+  // cannot slip in between the check and the wait unseen.
+  const SinaisBloqueados bloqueados;
+  for (;;) {
+    if (contaRetomado && gRetomado != 0) {
+      gRetomado = 0;
+      // Shown again only where it was shown.
+      if (gSaidaEhTerminal) return console::kRetomado;
     }
+    const int prontos = ppoll(&espera, 1, esperaMs < 0 ? nullptr : &prazo,
+                              &bloqueados.antes());
+    if (prontos < 0 && errno == EINTR) continue;
+    if (prontos < 0) return console::kTecladoSumiu;
+    if (prontos == 0) return 0;
+    if ((espera.revents & POLLIN) == 0) return console::kTecladoSumiu;
+    return 1;
   }
-  std::size_t lidos = 0;
-  while (lidos < capacidade && (lidos == 0 || pronto(gTerminal, 0))) {
-    const ssize_t n =
-        leSemInterrupcao(gTerminal, destino + lidos, capacidade - lidos);
-    if (n <= 0) break;
-    lidos += static_cast<std::size_t>(n);
+}
+
+// Reads what has come behind what is kept; false when nothing more can.
+bool leDoTerminal() {
+  if (gInicioLidos == gFimLidos) {
+    gInicioLidos = gFimLidos = 0;
+  } else if (gInicioLidos > 0) {
+    std::memmove(gLidos, gLidos + gInicioLidos, gFimLidos - gInicioLidos);
+    gFimLidos -= gInicioLidos;
+    gInicioLidos = 0;
   }
-  return lidos > 0 ? static_cast<long>(lidos) : kTecladoSumiu;
+  const ssize_t n =
+      leSemInterrupcao(gTerminal, gLidos + gFimLidos, sizeof gLidos - gFimLidos);
+  if (n <= 0) return false;
+  gFimLidos += static_cast<std::size_t>(n);
+  return true;
+}
+
+}  // namespace
+
+namespace console {
+
+long leTecla(Tecla& tecla, int esperaMs) {
+  if (gInicioLidos == gFimLidos) {
+    const long pronto = esperaTerminal(esperaMs, true);
+    if (pronto != 1) return pronto;
+    if (!leDoTerminal()) return kTecladoSumiu;
+  }
+  for (;;) {
+    const std::size_t n =
+        decodificaVt(gLidos + gInicioLidos, gFimLidos - gInicioLidos, false,
+                     gTecladoUtf8, tecla);
+    if (n > 0) {
+      gInicioLidos += n;
+      return 1;
+    }
+    // The start of a key: its rest is on its way, over a slow link too.
+    if (esperaTerminal(kRestoDaTeclaMs, false) != 1 || !leDoTerminal()) break;
+  }
+  gInicioLidos += decodificaVt(gLidos + gInicioLidos,
+                               gFimLidos - gInicioLidos, true, gTecladoUtf8,
+                               tecla);
+  return 1;
 }
 
 bool tecladoUtf8() { return gTecladoUtf8; }
 
-std::size_t mostraDigitado(char* linha, std::size_t tamanho) {
-  const termios& modo = gOriginal;
-  Eco eco(modo, linha);
-  const bool edita = (modo.c_lflag & ICANON) != 0;
-  const bool estendido = edita && (modo.c_lflag & IEXTEN) != 0;
-  auto ehPalavra = [&] {
-    const auto c = static_cast<unsigned char>(linha[eco.tamanho() - 1]);
-    return std::isalnum(c) != 0 || c == '_';
+Edicao edicao() {
+  const termios& t = gOriginal;
+  const bool estendido = (t.c_lflag & IEXTEN) != 0;
+  auto caractere = [&](int qual, bool vale) {
+    return vale && t.c_cc[qual] != _POSIX_VDISABLE ? t.c_cc[qual] : -1;
   };
-  bool literal = false;
-  for (std::size_t i = 0; i < tamanho; ++i) {
-    auto c = static_cast<unsigned char>(linha[i]);
-    if (c == '\r' && (modo.c_iflag & IGNCR) != 0) continue;
-    if (c == '\r' && (modo.c_iflag & ICRNL) != 0) c = '\n';
-    if (literal || !edita) {
-      literal = false;
-      eco.acrescenta(c);
-    } else if (ehCaractere(modo, VERASE, c)) {
-      eco.apaga();
-    } else if (ehCaractere(modo, VKILL, c)) {
-      while (eco.apaga()) {
-      }
-    } else if (estendido && ehCaractere(modo, VWERASE, c)) {
-      // As the terminal does: what is not a word first, then the word.
-      bool viuPalavra = false;
-      while (eco.tamanho() > 0 && (!viuPalavra || ehPalavra())) {
-        viuPalavra = viuPalavra || ehPalavra();
-        if (!eco.apaga()) break;
-      }
-    } else if (estendido && ehCaractere(modo, VLNEXT, c)) {
-      literal = true;
-    } else if (ehCaractere(modo, VEOF, c) ||
-               (estendido && ehCaractere(modo, VREPRINT, c))) {
-      // The terminal would take these itself and pass nothing on.
-    } else {
-      eco.acrescenta(c);
-    }
-  }
-  eco.flush();
-  return eco.tamanho();
+  Edicao e;
+  e.apaga = caractere(VERASE, true);
+  e.apagaLinha = caractere(VKILL, true);
+  e.apagaPalavra = caractere(VWERASE, estendido);
+  e.literal = caractere(VLNEXT, estendido);
+  e.fimDaEntrada = caractere(VEOF, true);
+  e.reescreve = caractere(VREPRINT, estendido);
+  e.eco = (t.c_lflag & ECHO) != 0;
+  e.ecoDeControle = (t.c_lflag & ECHOCTL) != 0;
+  return e;
+}
+
+void ecoa(const char* texto, std::size_t tamanho) {
+  escreveNoTerminal(texto, tamanho);
+}
+
+bool saidaNaTela() { return gSaidaEhTerminal; }
+
+int colunas() {
+  winsize tamanho;
+  if (ioctl(gTerminal, TIOCGWINSZ, &tamanho) != 0) return 0;
+  return tamanho.ws_col;
 }
 
 }  // namespace console

@@ -1,16 +1,19 @@
 // The console in a web page: the program is WebAssembly and its terminal is
-// drawn by the page. The page's script (web/console.js) keeps the keyboard
-// and the terminal's line discipline; this side only asks it. A read that
-// must wait gives control back to the browser through Asyncify and resumes
-// when the page has what was asked, so the dialogue stays synchronous.
+// xterm.js, drawn by the page. The page's script (web/console.js) only
+// carries bytes: what is typed and pasted, raw, to the program, and what the
+// program writes to the screen. Keys are decoded and lines edited here, as
+// on a Linux terminal in key mode. A read that must wait gives control back
+// to the browser through Asyncify and resumes when the page has what was
+// asked, so the dialogue stays synchronous.
 #include <emscripten/emscripten.h>
 
 #include <cstddef>
 
 #include "platform/console.h"
+#include "platform/teclas_vt.h"
 
 // The instance's console is Module.romanosConsole, one per session, so a
-// restarted session never sees the keys or lines of the one before.
+// restarted session never sees the keys of the one before.
 EM_JS(int, webTemTeclado, (),
       { return Module.romanosConsole.temTeclado() ? 1 : 0; });
 
@@ -24,17 +27,9 @@ EM_JS(void, webEscreveSaida, (const char* texto, int tamanho), {
   Module.romanosConsole.escreveSaida(HEAPU8.slice(texto, texto + tamanho));
 });
 
-EM_JS(int, webHaLinhaDigitada, (),
-      { return Module.romanosConsole.haLinhaDigitada() ? 1 : 0; });
-
-EM_JS(int, webTomaLinhaDigitada, (char* destino, int capacidade), {
-  const bytes = Module.romanosConsole.tomaLinhaDigitada(capacidade);
-  HEAPU8.set(bytes, destino);
-  return bytes.length;
+EM_JS(void, webEcoa, (const char* texto, int tamanho), {
+  Module.romanosConsole.ecoa(HEAPU8.slice(texto, texto + tamanho));
 });
-
-EM_JS(void, webModoTecla, (int ligado),
-      { Module.romanosConsole.modoTecla(ligado != 0); });
 
 // Waiting costs an unwind and a rewind of the whole stack: what has already
 // arrived is taken without one.
@@ -47,18 +42,45 @@ EM_JS(int, webTomaTeclas, (char* destino, int capacidade), {
 EM_ASYNC_JS(void, webEsperaTeclas, (int esperaMs),
             { await Module.romanosConsole.esperaTeclas(esperaMs); });
 
-EM_JS(int, webMostraDigitado, (char* linha, int tamanho), {
-  const bytes = Module.romanosConsole.mostraDigitado(
-      HEAPU8.slice(linha, linha + tamanho));
-  HEAPU8.set(bytes, linha);
-  return bytes.length;
-});
+EM_JS(int, webDeveCeder, (),
+      { return Module.romanosConsole.deveCeder() ? 1 : 0; });
+
+EM_JS(int, webColunas, (), { return Module.romanosConsole.colunas(); });
 
 namespace {
+
+constexpr int kRestoDaTeclaMs = 200;
+
+unsigned char gLidos[65536];
+std::size_t gInicioLidos = 0;
+std::size_t gFimLidos = 0;
 
 int limite(std::size_t capacidade) {
   constexpr std::size_t kMaximo = 1 << 20;
   return static_cast<int>(capacidade < kMaximo ? capacidade : kMaximo);
+}
+
+// Takes what the page has, waiting up to esperaMs for it; false if nothing
+// came.
+bool recebe(int esperaMs) {
+  if (gInicioLidos == gFimLidos) {
+    gInicioLidos = gFimLidos = 0;
+  } else if (gInicioLidos > 0) {
+    for (std::size_t i = gInicioLidos; i < gFimLidos; ++i) {
+      gLidos[i - gInicioLidos] = gLidos[i];
+    }
+    gFimLidos -= gInicioLidos;
+    gInicioLidos = 0;
+  }
+  char* destino = reinterpret_cast<char*>(gLidos + gFimLidos);
+  const int capacidade = static_cast<int>(sizeof gLidos - gFimLidos);
+  int n = webTomaTeclas(destino, capacidade);
+  if (n == 0 && esperaMs != 0) {
+    webEsperaTeclas(esperaMs);
+    n = webTomaTeclas(destino, capacidade);
+  }
+  gFimLidos += static_cast<std::size_t>(n);
+  return n > 0;
 }
 
 }  // namespace
@@ -84,35 +106,58 @@ bool temTeclado() { return webTemTeclado() != 0; }
 // way to pipe a file into a program that also has a keyboard.
 bool entradaEhTeclado() { return temTeclado(); }
 
-bool haLinhaDigitada() { return webHaLinhaDigitada() != 0; }
+bool editaLinhas() { return false; }
 
-std::size_t tomaLinhaDigitada(char* destino, std::size_t capacidade,
-                              bool& jaMostrada) {
-  // The line discipline echoed it as it was typed.
+bool haLinhaDigitada() { return false; }
+
+std::size_t tomaLinhaDigitada(char*, std::size_t, bool& jaMostrada) {
   jaMostrada = true;
-  return static_cast<std::size_t>(
-      webTomaLinhaDigitada(destino, limite(capacidade)));
+  return 0;
 }
 
-void ligaModoTecla() { webModoTecla(1); }
+std::size_t mostraDigitado(char*, std::size_t tamanho) { return tamanho; }
 
-void desligaModoTecla() { webModoTecla(0); }
+// xterm.js marks pastes once asked to.
+void ligaModoTecla() { ecoa("\x1b[?2004h", 8); }
 
-long leTeclado(char* destino, std::size_t capacidade, int esperaMs) {
-  int n = webTomaTeclas(destino, limite(capacidade));
-  if (n == 0 && esperaMs != 0) {
-    webEsperaTeclas(esperaMs);
-    n = webTomaTeclas(destino, limite(capacidade));
+void desligaModoTecla() { ecoa("\x1b[?2004l", 8); }
+
+// A long paste is taken in turns with the browser, which goes on drawing and
+// reading keys, Ctrl-C among them.
+long leTecla(Tecla& tecla, int esperaMs) {
+  // Asked every so many keys, so that asking costs next to nothing.
+  static unsigned contadas = 0;
+  if (++contadas % 64 == 0 && webDeveCeder() != 0) webEsperaTeclas(0);
+  while (gInicioLidos == gFimLidos && !recebe(esperaMs)) {
+    if (esperaMs >= 0) return 0;
   }
-  return n;
+  for (;;) {
+    const std::size_t n = decodificaVt(gLidos + gInicioLidos,
+                                       gFimLidos - gInicioLidos, false, true,
+                                       tecla);
+    if (n > 0) {
+      gInicioLidos += n;
+      return 1;
+    }
+    if (!recebe(kRestoDaTeclaMs)) break;
+  }
+  gInicioLidos += decodificaVt(gLidos + gInicioLidos, gFimLidos - gInicioLidos,
+                               true, true, tecla);
+  return 1;
 }
 
 // The page's keyboard gives text, and the page sends it on as UTF-8.
 bool tecladoUtf8() { return true; }
 
-std::size_t mostraDigitado(char* linha, std::size_t tamanho) {
-  return static_cast<std::size_t>(
-      webMostraDigitado(linha, static_cast<int>(tamanho)));
+// A Linux terminal's defaults.
+Edicao edicao() { return Edicao(); }
+
+void ecoa(const char* texto, std::size_t tamanho) {
+  webEcoa(texto, static_cast<int>(tamanho));
 }
+
+bool saidaNaTela() { return true; }
+
+int colunas() { return webColunas(); }
 
 }  // namespace console

@@ -7,6 +7,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -29,14 +30,6 @@ HANDLE gDisplay = INVALID_HANDLE_VALUE;
 // Where the console itself echoes what is typed: its screen, even when
 // standard output goes to a file.
 HANDLE gEco = INVALID_HANDLE_VALUE;
-// A character outside the Basic Multilingual Plane comes as two key events.
-wchar_t gSubstitutoAlto = 0;
-// How many presses of the first waiting key event have been handed over
-// already: an event that repeats its key may not fit in one read.
-WORD gVezesDadas = 0;
-
-constexpr std::size_t kMaiorTecla = 16;
-
 // A console may take less than it is given. False if it failed.
 bool escreveLargo(HANDLE console, const wchar_t* texto, DWORD tamanho) {
   while (tamanho > 0) {
@@ -151,179 +144,188 @@ bool ehEnter(const INPUT_RECORD& evento) {
   return ehTecla(evento) && evento.Event.KeyEvent.uChar.UnicodeChar == L'\r';
 }
 
-// The modifier as xterm numbers it in the sequence of a key with no text:
-// 1 plus Shift 1, Alt 2, Ctrl 4.
-int modificador(DWORD estado) {
-  int m = 1;
-  if (estado & SHIFT_PRESSED) m += 1;
-  if (estado & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) m += 2;
-  if (estado & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) m += 4;
-  return m;
-}
+bool ehMetadeAlta(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool ehMetadeBaixa(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-std::size_t numero(char* destino, int valor) {
-  std::size_t n = 0;
-  if (valor >= 10) destino[n++] = static_cast<char>('0' + valor / 10);
-  destino[n++] = static_cast<char>('0' + valor % 10);
-  return n;
-}
+// A character outside the Basic Multilingual Plane comes as two events, one
+// per UTF-16 half, each alone or as the Alt release of its own keypad
+// digits. The first half waits here for the second; only an event that
+// carries a character replaces it, never the Alt press or the digits
+// between the two.
+wchar_t gMetadeAlta = 0;
+// How many presses of the first waiting key event have been handed over
+// already: an event may repeat its key.
+WORD gVezesDadas = 0;
+// The console's input code page, asked again each time its buffer is
+// looked at rather than for every key: each question is a round trip to
+// the console.
+UINT gPagina = CP_UTF8;
 
-// What a Linux terminal sends for a key that has no text, as xterm does;
-// 0 for keys it sends nothing for, modifiers on their own among them.
-std::size_t sequenciaDaTecla(WORD codigo, DWORD estado, char* destino) {
-  char final = 0;  // ESC [ 1 ; m final, or ESC O final unmodified
-  int til = 0;     // ESC [ til ; m ~
-  bool ss3 = false;
+// The key of a key code that types no text; false for those that are no
+// key on their own (Shift, Ctrl, the locks...).
+bool teclaSemTexto(WORD codigo, console::Tecla::Tipo& tipo) {
+  using console::Tecla;
   switch (codigo) {
     case VK_UP:
-      final = 'A';
-      break;
+      tipo = Tecla::cima;
+      return true;
     case VK_DOWN:
-      final = 'B';
-      break;
-    case VK_RIGHT:
-      final = 'C';
-      break;
+      tipo = Tecla::baixo;
+      return true;
     case VK_LEFT:
-      final = 'D';
-      break;
+      tipo = Tecla::esquerda;
+      return true;
+    case VK_RIGHT:
+      tipo = Tecla::direita;
+      return true;
     case VK_HOME:
-      final = 'H';
-      break;
+      tipo = Tecla::inicio;
+      return true;
     case VK_END:
-      final = 'F';
-      break;
-    case VK_F1:
-      final = 'P';
-      ss3 = true;
-      break;
-    case VK_F2:
-      final = 'Q';
-      ss3 = true;
-      break;
-    case VK_F3:
-      final = 'R';
-      ss3 = true;
-      break;
-    case VK_F4:
-      final = 'S';
-      ss3 = true;
-      break;
-    case VK_INSERT:
-      til = 2;
-      break;
+      tipo = Tecla::fim;
+      return true;
     case VK_DELETE:
-      til = 3;
-      break;
+      tipo = Tecla::apaga;
+      return true;
+    case VK_INSERT:
     case VK_PRIOR:
-      til = 5;
-      break;
     case VK_NEXT:
-      til = 6;
-      break;
-    case VK_F5:
-      til = 15;
-      break;
-    case VK_F6:
-      til = 17;
-      break;
-    case VK_F7:
-      til = 18;
-      break;
-    case VK_F8:
-      til = 19;
-      break;
-    case VK_F9:
-      til = 20;
-      break;
-    case VK_F10:
-      til = 21;
-      break;
-    case VK_F11:
-      til = 23;
-      break;
-    case VK_F12:
-      til = 24;
-      break;
+      tipo = Tecla::outra;
+      return true;
     default:
-      return 0;
+      tipo = Tecla::outra;
+      return codigo >= VK_F1 && codigo <= VK_F24;
   }
-  const int m = modificador(estado);
-  std::size_t n = 0;
-  destino[n++] = '\x1b';
-  if (final != 0 && ss3 && m == 1) {
-    destino[n++] = 'O';
-  } else {
-    destino[n++] = '[';
-    if (til != 0) {
-      n += numero(destino + n, til);
-    } else if (m != 1) {
-      destino[n++] = '1';
-    }
-    if (m != 1) {
-      destino[n++] = ';';
-      n += numero(destino + n, m);
-    }
-  }
-  destino[n++] = final != 0 ? final : '~';
-  return n;
 }
 
-// The bytes one press of a key types: its character in the console's input
-// code page, Enter as a line end, Alt with a character as ESC and the
-// character. alto is the first half of a character that came as two
-// events, which types nothing by itself.
-std::size_t bytesDaTecla(const KEY_EVENT_RECORD& tecla, wchar_t alto,
-                         char* destino) {
-  const wchar_t c = tecla.uChar.UnicodeChar;
-  if (c == 0) {
-    return sequenciaDaTecla(tecla.wVirtualKeyCode, tecla.dwControlKeyState,
-                            destino);
-  }
-  if (c >= 0xD800 && c <= 0xDBFF) return 0;
-  std::size_t n = 0;
-  const DWORD estado = tecla.dwControlKeyState;
+// One press of the event's key, whole: a character in the console's input
+// code page, all its bytes (two for a double-byte code page's, four for
+// UTF-8's outside the BMP), or a named key. False when it types nothing: a
+// modifier alone, or the first half of a character. alto: the first half
+// waiting, if any.
+bool decodifica(const KEY_EVENT_RECORD& evento, wchar_t alto,
+                console::Tecla& tecla) {
+  tecla = console::Tecla{};
+  const wchar_t c = evento.uChar.UnicodeChar;
+  if (c == 0) return teclaSemTexto(evento.wVirtualKeyCode, tecla.tipo);
+  if (ehMetadeAlta(c)) return false;
+  const DWORD estado = evento.dwControlKeyState;
   const bool alt = (estado & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0;
   const bool ctrl = (estado & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0;
   // Ctrl with Alt is AltGr, which types the character itself, and so does
-  // the release of Alt after its keypad digits.
-  if (tecla.bKeyDown && alt && !ctrl) destino[n++] = '\x1b';
+  // the release of Alt after its keypad digits; Alt with a key types none.
+  if (evento.bKeyDown && alt && !ctrl) {
+    tecla.tipo = console::Tecla::outra;
+    return true;
+  }
+  if (c == 0x1B) {
+    tecla.tipo = console::Tecla::escape;
+    return true;
+  }
+  tecla.tipo = console::Tecla::caractere;
   if (c == L'\r') {
-    destino[n++] = '\n';
-    return n;
+    tecla.texto[0] = '\n';
+    tecla.tamanho = 1;
+    return true;
   }
   wchar_t par[2] = {c, 0};
   int largos = 1;
-  if (c >= 0xDC00 && c <= 0xDFFF && alto != 0) {
+  if (ehMetadeBaixa(c) && alto != 0) {
     par[0] = alto;
     par[1] = c;
     largos = 2;
   }
-  const int feitos =
-      WideCharToMultiByte(GetConsoleCP(), 0, par, largos, destino + n,
-                          static_cast<int>(kMaiorTecla - n), nullptr, nullptr);
-  return feitos > 0 ? n + static_cast<std::size_t>(feitos) : 0;
-}
-
-// The events waiting in the console's input buffer, without taking them.
-bool espiaEventos(std::vector<INPUT_RECORD>& eventos) {
-  DWORD quantos = 0;
-  if (!GetNumberOfConsoleInputEvents(gTeclado, &quantos)) return false;
-  eventos.resize(quantos);
-  if (quantos == 0) return true;
-  DWORD vistos = 0;
-  if (!PeekConsoleInputW(gTeclado, eventos.data(), quantos, &vistos)) {
-    return false;
-  }
-  eventos.resize(vistos);
+  const int feitos = WideCharToMultiByte(gPagina, 0, par, largos, tecla.texto,
+                                         sizeof tecla.texto, nullptr, nullptr);
+  if (feitos <= 0) return false;
+  tecla.tamanho = static_cast<std::size_t>(feitos);
   return true;
 }
 
-// Takes the first quantos events, already seen by espiaEventos.
-bool tiraEventos(std::size_t quantos) {
-  INPUT_RECORD lixo[64];
+// One press of the first waiting event has been handed over (digitou: it
+// typed something) or the event has been seen: true when it has no more
+// to give and leaves the queue.
+bool avanca(const INPUT_RECORD& evento, bool digitou) {
+  if (!ehTecla(evento)) return true;
+  const KEY_EVENT_RECORD& tecla = evento.Event.KeyEvent;
+  const WORD vezes = tecla.wRepeatCount > 0 ? tecla.wRepeatCount : 1;
+  if (digitou && ++gVezesDadas < vezes) return false;
+  gVezesDadas = 0;
+  const wchar_t c = tecla.uChar.UnicodeChar;
+  if (c != 0) gMetadeAlta = ehMetadeAlta(c) ? c : 0;
+  return true;
+}
+
+// What a key adds to a line typed ahead: its text, Backspace and Esc as
+// the line input takes them (mostraDigitado); named keys add nothing.
+std::size_t bytesNaLinha(const console::Tecla& tecla, char* destino) {
+  if (tecla.tipo == console::Tecla::escape) {
+    destino[0] = '\x1b';
+    return 1;
+  }
+  if (tecla.tipo != console::Tecla::caractere) return 0;
+  std::memcpy(destino, tecla.texto, tecla.tamanho);
+  return tecla.tamanho;
+}
+
+// Every call into the console is a round trip to it, costly under wine,
+// so the lines typed ahead are taken out of it in large reads and handed
+// over one by one: a paste costs a few calls per read, however much waits
+// behind it. A peek copies what it asks for, so the buffer is looked at a
+// bounded window at a time; a large one may also fail where the console's
+// heap is small (64 KB on Windows 7). 1024 events are 20 KB.
+constexpr DWORD kJanela = 1024;
+// For keys: what follows the key stays in the buffer.
+constexpr DWORD kJanelaDeTeclas = 32;
+
+// Events taken out of the console's buffer ahead of use, when lines are
+// typed ahead or a line is longer than a window: they come before whatever
+// the buffer holds, used up from gUsados, and go back into the buffer if
+// its own line input is to read them.
+std::vector<INPUT_RECORD> gTirados;
+std::size_t gUsados = 0;
+
+// The last window peeked, from the head of the buffer.
+std::vector<INPUT_RECORD> gJanela;
+
+bool haTirados() { return gUsados < gTirados.size(); }
+
+void usaTirados(std::size_t quantos) {
+  gUsados += quantos;
+  if (gUsados >= gTirados.size()) {
+    gTirados.clear();
+    gUsados = 0;
+  } else if (gUsados >= kJanela && gUsados * 2 >= gTirados.size()) {
+    // What is used up goes once it is most of them: each event is moved
+    // at most once on average, and a paste is not all kept.
+    gTirados.erase(gTirados.begin(),
+                   gTirados.begin() + static_cast<std::ptrdiff_t>(gUsados));
+    gUsados = 0;
+  }
+}
+
+// Up to quantos events from the head of the console's buffer, without
+// taking them.
+bool espia(DWORD quantos) {
+  gPagina = GetConsoleCP();
+  gJanela.resize(quantos);
+  DWORD vistos = 0;
+  if (!PeekConsoleInputW(gTeclado, gJanela.data(), quantos, &vistos)) {
+    gJanela.clear();
+    return false;
+  }
+  gJanela.resize(vistos);
+  return true;
+}
+
+// Takes the first quantos events out of the console's buffer, already seen
+// in a window.
+bool tira(std::size_t quantos) {
+  INPUT_RECORD lixo[kJanelaDeTeclas];
   while (quantos > 0) {
-    const DWORD pedido = quantos > 64 ? 64 : static_cast<DWORD>(quantos);
+    const DWORD pedido = quantos > kJanelaDeTeclas
+                             ? kJanelaDeTeclas
+                             : static_cast<DWORD>(quantos);
     DWORD lidos = 0;
     if (!ReadConsoleInputW(gTeclado, lixo, pedido, &lidos) || lidos == 0) {
       return false;
@@ -333,38 +335,84 @@ bool tiraEventos(std::size_t quantos) {
   return true;
 }
 
-// Turns the waiting events into bytes, up to the first line end when
-// ateEnter, as many whole key presses as fit; *tirados says how many events
-// were used up. An event whose presses did not all fit stays first in the
-// console's buffer, and the next call goes on from where this one stopped.
-std::size_t converte(const std::vector<INPUT_RECORD>& eventos, bool ateEnter,
-                     char* destino, std::size_t capacidade,
-                     std::size_t& tirados) {
-  std::size_t n = 0;
-  tirados = 0;
-  for (const INPUT_RECORD& evento : eventos) {
-    const bool enter = ehEnter(evento);
-    if (ehTecla(evento)) {
-      const KEY_EVENT_RECORD& tecla = evento.Event.KeyEvent;
-      char uma[kMaiorTecla];
-      const std::size_t bytes = bytesDaTecla(tecla, gSubstitutoAlto, uma);
-      const WORD vezes = tecla.wRepeatCount > 0 ? tecla.wRepeatCount : 1;
-      // One line is taken at a time, even where Enter repeats.
-      const WORD ate = ateEnter && enter ? gVezesDadas + 1 : vezes;
-      while (gVezesDadas < ate && n + bytes <= capacidade) {
-        std::memcpy(destino + n, uma, bytes);
-        n += bytes;
-        ++gVezesDadas;
-      }
-      if (gVezesDadas < vezes) break;
-      gVezesDadas = 0;
-      const wchar_t c = tecla.uChar.UnicodeChar;
-      gSubstitutoAlto = c >= 0xD800 && c <= 0xDBFF ? c : 0;
-    }
-    ++tirados;
-    if (ateEnter && enter) break;
+// How many events one read takes ahead. Wine's console moves everything
+// behind what a read takes, so a paste costs fewer such moves the more a
+// read takes; a console whose heap cannot hold that many says so, and the
+// reads get smaller.
+DWORD gLeitura = 16 * kJanela;
+
+// Takes ahead, in one read, as many of the events waiting as a read takes.
+// Only called when some are waiting.
+bool tiraAdiantado() {
+  for (;;) {
+    const std::size_t antes = gTirados.size();
+    gTirados.resize(antes + gLeitura);
+    DWORD lidos = 0;
+    const bool leu = ReadConsoleInputW(gTeclado, gTirados.data() + antes,
+                                       gLeitura, &lidos) &&
+                     lidos > 0;
+    const DWORD erro = GetLastError();
+    gTirados.resize(antes + (leu ? lidos : 0));
+    if (leu) return true;
+    if (erro != ERROR_NOT_ENOUGH_MEMORY || gLeitura <= kJanela) return false;
+    gLeitura /= 2;
   }
-  return n;
+}
+
+// Whether a whole line waits: among the events taken ahead, or else in the
+// console's buffer, which then is taken ahead a large read at a time until
+// the line's end is among them. A line that has no end yet stays in the
+// buffer unless it is longer than a window.
+bool procuraLinha() {
+  std::size_t visto = gUsados;
+  for (;;) {
+    for (; visto < gTirados.size(); ++visto) {
+      if (ehEnter(gTirados[visto])) return true;
+    }
+    if (!espia(kJanela)) return false;
+    const bool temEnter = std::any_of(gJanela.begin(), gJanela.end(), ehEnter);
+    if (!temEnter && gJanela.size() < kJanela) return false;
+    if (!tiraAdiantado()) return false;
+  }
+}
+
+// Puts the events taken ahead back in front of what the console's buffer
+// holds, for its own line input to read.
+void devolveTirados() {
+  if (!haTirados()) return;
+  std::vector<INPUT_RECORD> todos(
+      gTirados.begin() + static_cast<std::ptrdiff_t>(gUsados), gTirados.end());
+  gTirados.clear();
+  gUsados = 0;
+  // The rest of a key partly handed over already.
+  KEY_EVENT_RECORD& primeiro = todos.front().Event.KeyEvent;
+  if (todos.front().EventType == KEY_EVENT && gVezesDadas > 0 &&
+      primeiro.wRepeatCount > gVezesDadas) {
+    primeiro.wRepeatCount =
+        static_cast<WORD>(primeiro.wRepeatCount - gVezesDadas);
+  }
+  gVezesDadas = 0;
+  std::vector<INPUT_RECORD> mais(kJanela);
+  for (;;) {
+    DWORD quantos = 0;
+    if (!GetNumberOfConsoleInputEvents(gTeclado, &quantos) || quantos == 0 ||
+        !ReadConsoleInputW(gTeclado, mais.data(),
+                           quantos > kJanela ? kJanela : quantos, &quantos)) {
+      break;
+    }
+    todos.insert(todos.end(), mais.begin(), mais.begin() + quantos);
+  }
+  for (std::size_t feitos = 0; feitos < todos.size();) {
+    DWORD escritos = 0;
+    const std::size_t resta = todos.size() - feitos;
+    if (!WriteConsoleInputW(
+            gTeclado, todos.data() + feitos,
+            static_cast<DWORD>(resta > kJanela ? kJanela : resta), &escritos) ||
+        escritos == 0) {
+      return;
+    }
+    feitos += escritos;
+  }
 }
 
 // The line input's end-of-input key: Ctrl-Z, then Enter.
@@ -480,6 +528,7 @@ void inicia() {
 }
 
 std::size_t leEntrada(char* destino, std::size_t capacidade) {
+  if (gEntradaEhTeclado) devolveTirados();
   const unsigned int pedido =
       capacidade > 65536 ? 65536 : static_cast<unsigned int>(capacidade);
   SetLastError(0);
@@ -511,24 +560,38 @@ bool temTeclado() { return gTeclado != INVALID_HANDLE_VALUE; }
 
 bool entradaEhTeclado() { return gEntradaEhTeclado; }
 
-bool haLinhaDigitada() {
-  std::vector<INPUT_RECORD> eventos;
-  if (!espiaEventos(eventos)) return false;
-  for (const INPUT_RECORD& evento : eventos) {
-    if (ehEnter(evento)) return true;
-  }
-  return false;
-}
+// The console's own line input edits the prompts' lines, with the editing,
+// history and input methods its users know.
+bool editaLinhas() { return true; }
+
+bool haLinhaDigitada() { return procuraLinha(); }
 
 std::size_t tomaLinhaDigitada(char* destino, std::size_t capacidade,
                               bool& jaMostrada) {
   // The console shows typed text only as a read takes it.
   jaMostrada = false;
-  std::vector<INPUT_RECORD> eventos;
-  if (!espiaEventos(eventos)) return 0;
-  std::size_t tirados = 0;
-  std::size_t n = converte(eventos, true, destino, capacidade, tirados);
-  if (!tiraEventos(tirados)) return 0;
+  if (!procuraLinha()) return 0;
+  std::size_t n = 0;
+  bool fimDaLinha = false;
+  while (haTirados() && !fimDaLinha) {
+    const INPUT_RECORD& evento = gTirados[gUsados];
+    Tecla tecla;
+    const bool digita = ehTecla(evento) &&
+                        decodifica(evento.Event.KeyEvent, gMetadeAlta, tecla);
+    char bytes[sizeof tecla.texto];
+    const std::size_t tamanho = digita ? bytesNaLinha(tecla, bytes) : 0;
+    // The presses of one event while they fit; one line at a time, even
+    // where Enter repeats.
+    bool usado = false;
+    while (!usado && !fimDaLinha && n + tamanho <= capacidade) {
+      std::memcpy(destino + n, bytes, tamanho);
+      n += tamanho;
+      fimDaLinha = ehEnter(evento);
+      usado = avanca(evento, digita);
+    }
+    if (!usado) break;
+    usaTirados(1);
+  }
   // As the line input reads it: Ctrl-Z first is the end of input, and
   // anywhere else ends the line there.
   const void* ctrlZ = std::memchr(destino, kCtrlZ, n);
@@ -547,11 +610,29 @@ std::size_t tomaLinhaDigitada(char* destino, std::size_t capacidade,
 void ligaModoTecla() {}
 void desligaModoTecla() {}
 
-long leTeclado(char* destino, std::size_t capacidade, int esperaMs) {
+long leTecla(Tecla& tecla, int esperaMs) {
   const ULONGLONG limite =
       GetTickCount64() + static_cast<ULONGLONG>(esperaMs < 0 ? 0 : esperaMs);
-  std::vector<INPUT_RECORD> eventos;
-  for (;;) {
+  bool achou = false;
+  while (haTirados() && !achou) {
+    const INPUT_RECORD& evento = gTirados[gUsados];
+    achou = ehTecla(evento) &&
+            decodifica(evento.Event.KeyEvent, gMetadeAlta, tecla);
+    if (avanca(evento, achou)) usaTirados(1);
+  }
+  while (!achou) {
+    if (!espia(kJanelaDeTeclas)) return kTecladoSumiu;
+    std::size_t vistos = 0;
+    for (; vistos < gJanela.size() && !achou; ++vistos) {
+      const INPUT_RECORD& evento = gJanela[vistos];
+      achou = ehTecla(evento) &&
+              decodifica(evento.Event.KeyEvent, gMetadeAlta, tecla);
+      if (!avanca(evento, achou)) break;
+    }
+    if (!tira(vistos)) return kTecladoSumiu;
+    if (achou) break;
+    if (gJanela.size() == kJanelaDeTeclas) continue;
+    // Key releases, mouse and focus events wake the wait but type nothing.
     DWORD espera = INFINITE;
     if (esperaMs >= 0) {
       const ULONGLONG agora = GetTickCount64();
@@ -560,18 +641,14 @@ long leTeclado(char* destino, std::size_t capacidade, int esperaMs) {
     const DWORD sinal = WaitForSingleObject(gTeclado, espera);
     if (sinal == WAIT_TIMEOUT) return 0;
     if (sinal != WAIT_OBJECT_0) return kTecladoSumiu;
-    if (!espiaEventos(eventos)) return kTecladoSumiu;
-    std::size_t tirados = 0;
-    const std::size_t n =
-        converte(eventos, false, destino, capacidade, tirados);
-    if (!tiraEventos(tirados)) return kTecladoSumiu;
-    // With processed input turned off by whoever started us, Ctrl-C comes
-    // as a key; at a console it still means stop.
-    if (std::memchr(destino, '\x03', n) != nullptr) std::raise(SIGINT);
-    // Key releases, mouse and focus events wake the wait but type nothing.
-    if (n > 0) return static_cast<long>(n);
-    if (esperaMs == 0) return 0;
   }
+  // With processed input turned off by whoever started us, Ctrl-C comes
+  // as a key; at a console it still means stop.
+  if (tecla.tipo == Tecla::caractere && tecla.tamanho == 1 &&
+      tecla.texto[0] == '\x03') {
+    std::raise(SIGINT);
+  }
+  return 1;
 }
 
 bool tecladoUtf8() { return GetConsoleCP() == CP_UTF8; }
@@ -599,13 +676,6 @@ std::size_t mostraDigitado(char* linha, std::size_t tamanho) {
     const char c = linha[i];
     if (c == '\b') {
       if (n > 0) n = inicioDoUltimo(n);
-    } else if (c == '\x1b' && i + 1 < tamanho &&
-               (linha[i + 1] == '[' || linha[i + 1] == 'O')) {
-      // A key with no text, which the line input does not type.
-      i += 2;
-      if (linha[i - 1] == '[') {
-        while (i < tamanho && !(linha[i] >= 0x40 && linha[i] <= 0x7E)) ++i;
-      }
     } else if (c == '\x1b') {
       n = 0;
     } else {
@@ -625,5 +695,12 @@ std::size_t mostraDigitado(char* linha, std::size_t tamanho) {
   }
   return n;
 }
+
+// The console's line input edits and shows the lines here (editaLinhas),
+// so the program's own line editing never asks for these.
+Edicao edicao() { return Edicao{}; }
+void ecoa(const char*, std::size_t) {}
+bool saidaNaTela() { return false; }
+int colunas() { return 0; }
 
 }  // namespace console

@@ -4,29 +4,36 @@
 
 #include <deque>
 #include <string>
-#include <vector>
+
+#include "platform/console.h"
 
 struct ConsoleRoteirizado {
-  // Lines on standard input, as a terminal in its normal mode hands them
-  // over; the first linhasAdiantadas of them were typed ahead and wait.
+  // Standard input when it is a file, or, on a console with a line input
+  // of its own (editaLinhas), the lines it hands over; the first
+  // linhasAdiantadas of them were typed ahead and wait.
   std::deque<std::string> linhas;
   int linhasAdiantadas = 0;
-  // What the keyboard sends, burst by burst. A burst comes to the next wait
-  // for a key; one marked logoApos comes right behind the one before, in
-  // time for a short wait too.
+  // What the keyboard sends, burst by burst, as a VT terminal sends it. A
+  // burst comes to the next wait for a key; one marked logoApos comes
+  // right behind the one before, in time for a short wait too.
   struct Rajada {
     std::string bytes;
     bool logoApos = false;
   };
   std::deque<Rajada> rajadas;
   bool entradaEhTeclado = true;
+  bool editaLinhas = false;
   bool utf8 = false;
+  console::Edicao edicao;
 
   bool modoTecla = false;
-  // The screen; text shown by mostraDigitado is written between < and >.
+  // The screen: output and echo as they come; on a console that edits
+  // lines, text shown by mostraDigitado is written between < and >.
   std::string tela;
   // How many times a key was waited for.
   int esperas = 0;
+  // The burst being taken, key by key.
+  std::string pendente;
 };
 
 extern ConsoleRoteirizado roteiro;

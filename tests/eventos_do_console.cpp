@@ -1,9 +1,9 @@
-// Key events put into a real console's input buffer, and the bytes the
-// console layer makes of them. A Windows program of its own, run under wine
+// Key events put into a real console's input buffer, and the keys and lines
+// the console layer makes of them. A Windows program of its own, run under wine
 // on a pseudo-terminal by windows_test: the events a person can produce but
 // a terminal cannot send (a repeat count, Alt with keypad digits, a
-// character in two halves) are written straight into the console. Prints
-// one line per case and exits with the number of failures.
+// character in two halves, a paste) are written straight into the console.
+// Prints one line per case and exits with the number of failures.
 #include <windows.h>
 
 #include <cstdio>
@@ -56,15 +56,46 @@ std::vector<INPUT_RECORD> comAlt(std::initializer_list<WORD> keypad,
   return eventos;
 }
 
+// What the console makes of a character that is not on the keyboard's
+// layout, as it pastes one: Alt and the keypad digits of its number, for
+// each UTF-16 half in turn.
+std::vector<INPUT_RECORD> colado(wchar_t c) {
+  std::vector<INPUT_RECORD> eventos = {
+      tecla(true, VK_MENU, 0, LEFT_ALT_PRESSED)};
+  for (char digito : std::to_string(static_cast<unsigned>(c))) {
+    const WORD codigo = static_cast<WORD>(VK_NUMPAD0 + (digito - '0'));
+    eventos.push_back(tecla(true, codigo, 0, LEFT_ALT_PRESSED));
+    eventos.push_back(tecla(false, codigo, 0, LEFT_ALT_PRESSED));
+  }
+  eventos.push_back(tecla(false, VK_MENU, c, 0));
+  return eventos;
+}
+
+// A line typed: each character a key pressed and released, then Enter.
+std::vector<INPUT_RECORD> linha(const std::string& texto, bool enter = true) {
+  std::vector<INPUT_RECORD> eventos;
+  for (char c : texto) {
+    const auto um = aperta(0, static_cast<wchar_t>(c));
+    eventos.insert(eventos.end(), um.begin(), um.end());
+  }
+  if (enter) {
+    const auto fim = aperta(VK_RETURN, L'\r');
+    eventos.insert(eventos.end(), fim.begin(), fim.end());
+  }
+  return eventos;
+}
+
 struct Caso {
   const char* nome;
   std::vector<INPUT_RECORD> eventos;
-  // What each read may take: a small one splits what waits.
+  // What each line read may take: a small one splits what waits.
   std::size_t capacidade;
   // Lines: taken as typed-ahead lines, each followed by |, then the rest
-  // as keys after #. Keys: everything read as keys.
+  // as keys after #. Keys: everything read as keys, each in [], named
+  // keys by their name.
   bool linhas;
   std::string esperado;
+  UINT pagina = CP_UTF8;  // the console's input code page
 };
 
 std::string hexa(const std::string& bytes) {
@@ -90,10 +121,18 @@ std::string le(const Caso& caso) {
     }
     lido += '#';
   }
-  for (;;) {
-    const long n = console::leTeclado(parte.data(), parte.size(), 0);
-    if (n <= 0) break;
-    lido.append(parte.data(), static_cast<std::size_t>(n));
+  static const char* const nomes[] = {
+      "",    "cima",  "baixo",  "esquerda", "direita", "inicio",
+      "fim", "apaga", "escape", "outra",    "colagem", "fim da colagem"};
+  console::Tecla tecla;
+  while (console::leTecla(tecla, 0) == 1) {
+    lido += '[';
+    if (tecla.tipo == console::Tecla::caractere) {
+      lido.append(tecla.texto, tecla.tamanho);
+    } else {
+      lido += nomes[tecla.tipo];
+    }
+    lido += ']';
   }
   return lido;
 }
@@ -102,8 +141,6 @@ std::string le(const Caso& caso) {
 
 int main() {
   console::inicia();
-  // Every case's text in UTF-8, whatever the console's own code page.
-  SetConsoleCP(CP_UTF8);
   HANDLE entrada = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE,
                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                OPEN_EXISTING, 0, nullptr);
@@ -112,37 +149,78 @@ int main() {
     return 100;
   }
 
-  const std::string cem(100, 'x');
+  std::string cem;
+  for (int i = 0; i < 100; ++i) cem += "[x]";
+  std::string emSete;  // 100 x in reads of 7
+  for (int i = 0; i < 14; ++i) emSete += "xxxxxxx|";
+  std::string longas;  // lines longer than one look at the console
+  for (char c : std::string("abc")) longas += std::string(600, c) + "\n|";
+  std::string semFim;
+  for (int i = 0; i < 600; ++i) semFim += "[y]";
   const std::vector<Caso> casos = {
-      {"letra", aperta('A', L'a'), 4096, false, "a"},
+      {"letra", aperta('A', L'a'), 4096, false, "[a]"},
       {"so_modificadores",
        junta({aperta(VK_SHIFT, 0, SHIFT_PRESSED),
               aperta(VK_CONTROL, 0, LEFT_CTRL_PRESSED)}),
        4096, false, ""},
       {"alt_com_letra", aperta('X', L'x', LEFT_ALT_PRESSED), 4096, false,
-       "\x1bx"},
+       "[outra]"},
       {"altgr", aperta('Q', L'@', RIGHT_ALT_PRESSED | LEFT_CTRL_PRESSED), 4096,
-       false, "@"},
+       false, "[@]"},
       {"alt_com_seta", aperta(VK_LEFT, 0, LEFT_ALT_PRESSED | ENHANCED_KEY),
-       4096, false, "\x1b[1;3D"},
+       4096, false, "[esquerda]"},
+      {"teclas_sem_texto",
+       junta({aperta(VK_UP, 0, ENHANCED_KEY), aperta(VK_HOME, 0, ENHANCED_KEY),
+              aperta(VK_DELETE, 0, ENHANCED_KEY), aperta(VK_F5, 0),
+              aperta(VK_ESCAPE, 0x1b), aperta(VK_CAPITAL, 0)}),
+       4096, false, "[cima][inicio][apaga][outra][escape]"},
       {"alt_e_digitos_do_teclado_numerico",
        comAlt({VK_NUMPAD2, VK_NUMPAD2, VK_NUMPAD7}, L'\u00e3'), 4096, false,
-       "\xc3\xa3"},
+       "[\xc3\xa3]"},
       {"alt_e_digitos_sem_num_lock",
-       comAlt({VK_DOWN, VK_DOWN, VK_HOME}, L'\u00e3'), 4096, false, "\xc3\xa3"},
+       comAlt({VK_DOWN, VK_DOWN, VK_HOME}, L'\u00e3'), 4096, false,
+       "[\xc3\xa3]"},
       {"repete_cem_vezes", aperta('X', L'x', 0, 100), 4096, false, cem},
-      {"repete_cem_vezes_em_leituras_pequenas", aperta('X', L'x', 0, 100), 7,
-       false, cem},
+      {"repete_cem_vezes_numa_linha_em_leituras_pequenas",
+       junta({aperta('X', L'x', 0, 100), aperta(VK_RETURN, L'\r')}), 7, true,
+       emSete + "xx\n|#"},
       {"emoji", junta({aperta(0, 0xD83D), aperta(0, 0xDE00)}), 4096, false,
-       "\xf0\x9f\x98\x80"},
+       "[\xf0\x9f\x98\x80]"},
+      {"emoji_colado_com_alt_e_teclado_numerico",
+       junta({colado(0xD83D), colado(0xDE00)}), 4096, false,
+       "[\xf0\x9f\x98\x80]"},
+      {"emoji_colado_numa_linha",
+       junta({linha("a", false), colado(0xD83D), colado(0xDE00), linha("b")}),
+       4096, true,
+       "a\xf0\x9f\x98\x80"
+       "b\n|#"},
+      {"metade_sem_par_antes_de_uma_letra",
+       junta({colado(0xD83D), aperta('A', L'a'), colado(0xDE00)}), 4096, false,
+       "[a][\xef\xbf\xbd]"},
       {"emoji_onde_a_leitura_enche",
-       junta({aperta('A', L'a'), aperta('B', L'b'), aperta(0, 0xD83D),
-              aperta(0, 0xDE00)}),
-       5, false, "ab\xf0\x9f\x98\x80"},
+       junta({linha("ab", false), aperta(0, 0xD83D), aperta(0, 0xDE00),
+              linha("")}),
+       5, true, "ab|\xf0\x9f\x98\x80\n|#"},
+      // Double-byte code pages: the trail byte of each is an ASCII letter
+      // that would answer the question by itself.
+      {"katakana_em_932", aperta(0, 0x30CF), 4096, false, "[\x83\x6e]", 932},
+      {"ideograma_em_936", aperta(0, 0x4E3C), 4096, false, "[\x81\x53]", 936},
+      {"hangul_em_949", aperta(0, 0xAC46), 4096, false, "[\x81\x6e]", 949},
+      {"ideograma_em_950", aperta(0, 0x5357), 4096, false, "[\xab\x6e]", 950},
+      {"katakana_numa_linha_em_932", junta({linha("1 "), aperta(0, 0x30CF)}),
+       4096, true, "1 \n|#[\x83\x6e]", 932},
+      // Longer than the console is looked at in one go.
+      {"linhas_longas",
+       junta({linha(std::string(600, 'a')), linha(std::string(600, 'b')),
+              linha(std::string(600, 'c'))}),
+       4096, true, longas + "#"},
+      {"linha_longa_sem_fim_sao_teclas",
+       junta({linha("1"), linha(std::string(600, 'y'), false)}), 4096, true,
+       "1\n|#" + semFim},
       {"enter_repetido_uma_linha_por_vez",
        junta({aperta('A', L'a'), aperta(VK_RETURN, L'\r', 0, 2),
               aperta('B', L'b')}),
-       4096, true, "a\n|\n|#b"},
+       4096, true, "a\n|\n|#[b]"},
       {"ctrl_z_no_comeco_da_linha",
        junta({aperta('Z', 0x1a, LEFT_CTRL_PRESSED), aperta(VK_RETURN, L'\r')}),
        4096, true, "|#"},
@@ -151,6 +229,7 @@ int main() {
   int falhas = 0;
   for (const Caso& caso : casos) {
     FlushConsoleInputBuffer(entrada);
+    SetConsoleCP(caso.pagina);
     DWORD escritos = 0;
     if (!WriteConsoleInputW(entrada, caso.eventos.data(),
                             static_cast<DWORD>(caso.eventos.size()),
@@ -169,7 +248,36 @@ int main() {
                   hexa(lido).c_str(), hexa(caso.esperado).c_str());
       ++falhas;
     }
+    std::fflush(stdout);
   }
-  std::printf("%zu cases, %d failed\n", casos.size(), falhas);
+  // A partial line behind lines typed ahead, taken out of the console with
+  // them, goes back to the console's line input, before what came after.
+  {
+    FlushConsoleInputBuffer(entrada);
+    SetConsoleCP(CP_UTF8);
+    const auto antes = junta({linha("a"), linha("bc", false)});
+    const auto depois = linha("d");
+    DWORD escritos = 0;
+    WriteConsoleInputW(entrada, antes.data(), static_cast<DWORD>(antes.size()),
+                       &escritos);
+    std::string linhas;
+    char parte[64];
+    while (console::haLinhaDigitada()) {
+      bool jaMostrada = false;
+      linhas.append(
+          parte, console::tomaLinhaDigitada(parte, sizeof parte, jaMostrada));
+      linhas += '|';
+    }
+    WriteConsoleInputW(entrada, depois.data(),
+                       static_cast<DWORD>(depois.size()), &escritos);
+    const std::size_t n = console::leEntrada(parte, sizeof parte);
+    const std::string tudo = linhas + std::string(parte, n);
+    const bool certo = tudo == "a\n|bcd\n";
+    std::printf("%s linha_parcial_volta_ao_console%s%s\n",
+                certo ? "ok" : "FAILED", certo ? "" : ": read ",
+                certo ? "" : hexa(tudo).c_str());
+    if (!certo) ++falhas;
+  }
+  std::printf("%zu cases, %d failed\n", casos.size() + 1, falhas);
   return falhas;
 }

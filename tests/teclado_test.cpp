@@ -1,10 +1,11 @@
 // The console's keyboard in process, on a scripted console: which typed
-// byte answers a key request and which goes to the input stream.
+// key answers a question and which goes to a line, and the line editor.
 #include "teclado.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "tests/console_roteirizado.h"
@@ -13,6 +14,7 @@
 namespace {
 
 using namespace texto;
+using Rajadas = std::vector<ConsoleRoteirizado::Rajada>;
 
 class TecladoDoConsoleTest : public testing::Test {
  protected:
@@ -25,68 +27,206 @@ class TecladoDoConsoleTest : public testing::Test {
   }
 };
 
-TEST_F(TecladoDoConsoleTest, ColagemDeLinhasNaPerguntaDaSeusCiclos) {
-  roteiro.linhas = {"1 X V\n"};
-  roteiro.rajadas = {{"s1 I I\n2 X I\nn"}, {"s"}, {"x"}};
-  EXPECT_EQ(executa(), 0);
-  // Each kept line is shown at the prompt that takes it; the question in
-  // between waited for a key of its own.
-  EXPECT_EQ(roteiro.tela, banner + ciclo(resultado("XV")) + novoCiclo + menu +
-                              "<1 I I\n>" + primeiro + segundo +
-                              resultado("II") + pergunta + novoCiclo + menu +
-                              "<2 X I\n>" + primeiro + segundo +
-                              resultado("IX") + pergunta + fim + pausa + "\n");
-  // The pasted n answered the last question from the queue.
-  EXPECT_EQ(roteiro.esperas, 3);
+// A cycle whose line was typed or pasted at the menu, shown there.
+std::string cicloDigitado(const std::string& linha, const std::string& fimDoCiclo) {
+  return menu + linha + "\n" + primeiro + segundo + fimDoCiclo + pergunta;
 }
 
-TEST_F(TecladoDoConsoleTest, LinhaParcialGuardadaSeJuntaAoQueSeDigitaDepois) {
-  roteiro.linhas = {"1 X V\n", " X V\n"};
-  roteiro.rajadas = {{"s1"}, {"n"}, {"x"}};
+TEST_F(TecladoDoConsoleTest, RestoDaRajadaDaRespostaVaiParaOsPedidosSeguintes) {
+  roteiro.rajadas = {{"1 X V\n"}, {"s1 I I\n2 X I\n"}, {"s"}, {"n"}, {"x"}};
   EXPECT_EQ(executa(), 0);
-  EXPECT_EQ(roteiro.tela, banner + ciclo(resultado("XV")) + novoCiclo + menu +
-                              "<1>" + primeiro + segundo + resultado("XV") +
-                              pergunta + fim + pausa + "\n");
+  // Each line is shown at the prompt that takes it; each question waited
+  // for a key of its own.
+  EXPECT_EQ(roteiro.tela, banner + cicloDigitado("1 X V", resultado("XV")) +
+                              novoCiclo + cicloDigitado("1 I I", resultado("II")) +
+                              novoCiclo + cicloDigitado("2 X I", resultado("IX")) +
+                              fim + pausa + "\n");
+  EXPECT_EQ(roteiro.esperas, 5);
 }
 
-TEST_F(TecladoDoConsoleTest, LinhasAdiantadasVaoTodasParaAEntrada) {
-  roteiro.linhas = {"1 I I\n", "2 X I\n", "3 V V\n"};
-  roteiro.linhasAdiantadas = 3;
-  roteiro.rajadas = {{"s"}, {"s"}, {"n"}, {"x"}};
+struct Colagem {
+  const char* nome;
+  Rajadas rajadas;  // at the first question, before any key is typed
+};
+
+void PrintTo(const Colagem& caso, std::ostream* os) { *os << caso.nome; }
+
+class ColagemNaPergunta : public TecladoDoConsoleTest,
+                          public testing::WithParamInterface<Colagem> {};
+
+// However the marked paste arrives, it never answers the question: its
+// lines answer the prompts after the keys typed at each question.
+TEST_P(ColagemNaPergunta, SoRespondeOsPedidos) {
+  roteiro.rajadas = {{"1 X V\n"}};
+  for (const auto& r : GetParam().rajadas) roteiro.rajadas.push_back(r);
+  for (const char* tecla : {"s", "s", "n", "x"}) roteiro.rajadas.push_back({tecla});
   EXPECT_EQ(executa(), 0);
-  EXPECT_EQ(roteiro.tela, banner + ciclo(resultado("II")) + novoCiclo +
-                              ciclo(resultado("IX")) + novoCiclo +
-                              ciclo(resultado("XXV")) + fim + pausa + "\n");
+  EXPECT_EQ(roteiro.tela, banner + cicloDigitado("1 X V", resultado("XV")) +
+                              novoCiclo + cicloDigitado("1 I I", resultado("II")) +
+                              novoCiclo + cicloDigitado("2 X I", resultado("IX")) +
+                              fim + pausa + "\n");
 }
 
-// Far more than a terminal's own buffer holds: none of it is dropped.
-TEST_F(TecladoDoConsoleTest, ColagemGrandeNaoPerdeNenhumaLinha) {
-  constexpr int kLinhas = 5000;
-  for (int i = 0; i < kLinhas; ++i) roteiro.linhas.push_back("1 I I\n");
-  roteiro.linhasAdiantadas = kLinhas;
-  for (int i = 1; i < kLinhas; ++i) roteiro.rajadas.push_back({"s"});
-  roteiro.rajadas.push_back({"n"});
-  roteiro.rajadas.push_back({"x"});
+INSTANTIATE_TEST_SUITE_P(
+    Teclado, ColagemNaPergunta,
+    testing::Values(
+        Colagem{"de_uma_vez", {{"\x1b[200~1 I I\n2 X I\n\x1b[201~"}}},
+        Colagem{"em_linhas", {{"\x1b[200~1 I I\n"}, {"2 X I\n\x1b[201~"}}},
+        Colagem{"no_meio_da_linha", {{"\x1b[200~1 I"}, {" I\n2 X"}, {" I\n\x1b[201~"}}},
+        Colagem{"no_meio_da_marca", {{"\x1b[20"}, {"0~1 I I\n2 X I\n\x1b[2", true}, {"01~", true}}},
+        Colagem{"marcas_sozinhas", {{"\x1b[200~"}, {"1 I I\n2 X I\n"}, {"\x1b[201~"}}}),
+    [](const testing::TestParamInfo<Colagem>& info) {
+      return std::string(info.param.nome);
+    });
+
+TEST_F(TecladoDoConsoleTest, LinhaInacabadaAntesDaPerguntaApareceUmaVezNoPedido) {
+  roteiro.rajadas = {{"1 X V\n2 X"}, {"s"}, {" I\n"}, {"n"}, {"x"}};
   EXPECT_EQ(executa(), 0);
-  std::string esperado = banner + ciclo(resultado("II"));
-  for (int i = 1; i < kLinhas; ++i) {
-    esperado += novoCiclo + ciclo(resultado("II"));
+  EXPECT_EQ(roteiro.tela, banner + cicloDigitado("1 X V", resultado("XV")) +
+                              novoCiclo + cicloDigitado("2 X I", resultado("IX")) +
+                              fim + pausa + "\n");
+}
+
+struct FimDaEntrada {
+  const char* nome;
+  Rajadas rajadas;
+  std::string tela;
+};
+
+void PrintTo(const FimDaEntrada& caso, std::ostream* os) { *os << caso.nome; }
+
+class CtrlD : public TecladoDoConsoleTest,
+              public testing::WithParamInterface<FimDaEntrada> {};
+
+// Whatever comes after in the script is never read once the input ended.
+TEST_P(CtrlD, TerminaAEntradaSoNumaLinhaVazia) {
+  roteiro.rajadas.assign(GetParam().rajadas.begin(), GetParam().rajadas.end());
+  EXPECT_EQ(executa(), 0);
+  EXPECT_EQ(roteiro.tela, GetParam().tela);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Teclado, CtrlD,
+    testing::Values(
+        FimDaEntrada{"numa_rajada_com_a_resposta",
+                     {{"1 X V\n"}, {"s\x04"}, {"2 X I\n"}, {"n"}},
+                     banner + cicloDigitado("1 X V", resultado("XV")) +
+                         novoCiclo + menu + fim},
+        FimDaEntrada{"adiantado_atras_de_uma_linha",
+                     {{"1 X V\n\x04"}, {"s"}, {"2 X I\n"}, {"n"}},
+                     banner + cicloDigitado("1 X V", resultado("XV")) +
+                         novoCiclo + menu + fim},
+        FimDaEntrada{"no_meio_da_linha_entrega_o_texto",
+                     {{"1 X"}, {"\x04"}, {" V\n"}, {"n"}, {"x"}},
+                     // As on a terminal: the prompt that read the text
+                     // comes after it on the screen.
+                     banner + menu + "1 X" + primeiro + " V\n" + segundo +
+                         resultado("XV") + pergunta + fim + pausa + "\n"},
+        FimDaEntrada{"depois_do_texto_entregue",
+                     {{"1 X"}, {"\x04"}, {"\x04"}, {"n"}},
+                     banner + menu + "1 X" + primeiro + segundo + fim}),
+    [](const testing::TestParamInfo<FimDaEntrada>& info) {
+      return std::string(info.param.nome);
+    });
+
+struct Edicao {
+  const char* nome;
+  std::string teclas;  // typed at the menu, in one burst
+  std::string eco;     // shown there; empty: only the line is checked
+  bool utf8 = false;
+  bool ecoDeControle = true;
+};
+
+void PrintTo(const Edicao& caso, std::ostream* os) { *os << caso.nome; }
+
+class EdicaoDaLinha : public TecladoDoConsoleTest,
+                      public testing::WithParamInterface<Edicao> {};
+
+// Each edit leaves the line 1 X V, which the dialogue then reads.
+TEST_P(EdicaoDaLinha, DeixaALinhaEOEcoDoTerminal) {
+  roteiro.utf8 = GetParam().utf8;
+  roteiro.edicao.ecoDeControle = GetParam().ecoDeControle;
+  roteiro.rajadas = {{GetParam().teclas}, {"n"}, {"x"}};
+  EXPECT_EQ(executa(), 0);
+  const std::string depois = primeiro + segundo + resultado("XV") + pergunta +
+                             fim + pausa + "\n";
+  ASSERT_GE(roteiro.tela.size(), depois.size());
+  EXPECT_EQ(roteiro.tela.substr(roteiro.tela.size() - depois.size()), depois)
+      << roteiro.tela;
+  if (!GetParam().eco.empty()) {
+    EXPECT_EQ(roteiro.tela, banner + menu + GetParam().eco + depois);
   }
-  EXPECT_EQ(roteiro.tela, esperado + fim + pausa + "\n");
 }
 
-TEST_F(TecladoDoConsoleTest, FimDaEntradaDigitadoAdiantadoVemDepoisDasLinhas) {
-  roteiro.linhas = {"1 I I\n", "2 X I\n", ""};
-  roteiro.linhasAdiantadas = 3;
-  roteiro.rajadas = {{"s"}, {"s"}};
+const std::string kApaga = "\b \b";
+
+INSTANTIATE_TEST_SUITE_P(
+    Teclado, EdicaoDaLinha,
+    testing::Values(
+        Edicao{"apaga", "3\x7f" "1 X V\n", "3" + kApaga + "1 X V\n"},
+        Edicao{"ctrl_h_tambem_apaga", "3\b1 X V\n", "3" + kApaga + "1 X V\n"},
+        Edicao{"apaga_euro_inteiro", "\xe2\x82\xac\x7f" "1 X V\n",
+               "\xe2\x82\xac" + kApaga + "1 X V\n", true},
+        Edicao{"apaga_emoji_inteiro", "\xf0\x9f\x98\x80\x7f" "1 X V\n",
+               "\xf0\x9f\x98\x80" + kApaga + kApaga + "1 X V\n", true},
+        Edicao{"apaga_a_til_inteiro_em_utf8", "\xc3\xa3\x7f" "1 X V\n",
+               "\xc3\xa3" + kApaga + "1 X V\n", true},
+        Edicao{"sem_utf8_apaga_um_byte", "\xc3\xa3\x7f\x7f" "1 X V\n",
+               "\xc3\xa3" + kApaga + kApaga + "1 X V\n", false},
+        Edicao{"ctrl_u_apaga_a_linha", "2 X I\x15" "1 X V\n",
+               "2 X I" + kApaga + kApaga + kApaga + kApaga + kApaga +
+                   "1 X V\n"},
+        Edicao{"ctrl_w_apaga_a_palavra", "1 X I\x17V\n",
+               "1 X I" + kApaga + "V\n"},
+        Edicao{"ctrl_w_leva_os_brancos_e_a_palavra", "1 X II  \x17V\n",
+               "1 X II  " + kApaga + kApaga + kApaga + kApaga + "V\n"},
+        // A word is letters, digits and _: Ctrl-W stops at the +.
+        Edicao{"ctrl_w_para_no_que_nao_e_palavra", "1 X V+I\x17\x7f\n",
+               "1 X V+I" + kApaga + kApaga + "\n"},
+        Edicao{"controle_apagado", "\x01\x7f" "1 X V\n",
+               "^A" + kApaga + kApaga + "1 X V\n"},
+        Edicao{"controle_apagado_sem_echoctl", "\x01\x7f" "1 X V\n",
+               "\x01" "1 X V\n", false, false},
+        // From column 7, behind the prompt, a Tab takes one column.
+        Edicao{"tab", "\t\x7f" "1 X V\n", "\t\b1 X V\n"},
+        Edicao{"ctrl_v_literal", "1 X\x16\x17\x7f V\n",
+               "1 X^W" + kApaga + kApaga + " V\n"},
+        Edicao{"inicio", "X V\x1b[H" "1 \n", ""},
+        Edicao{"esquerda_e_delete", "1 X IV\x1b[D\x1b[D\x1b[3~\n", ""},
+        Edicao{"direita_e_fim", "1 V\x1b[H\x1b[C\x1b[CX \x1b[F\n", ""},
+        Edicao{"apaga_no_meio", "1 XX V\x1b[D\x1b[D\x7f\n", ""}),
+    [](const testing::TestParamInfo<Edicao>& info) {
+      return std::string(info.param.nome);
+    });
+
+// Typed in the burst of the answer, and so edited at the next prompt.
+TEST_F(TecladoDoConsoleTest, EdicaoNaRajadaDaResposta) {
+  roteiro.rajadas = {{"1 I I\n"}, {"s2 X I\x15" "1 X I\x17V\n"}, {"n"}, {"x"}};
   EXPECT_EQ(executa(), 0);
-  EXPECT_EQ(roteiro.tela, banner + ciclo(resultado("II")) + novoCiclo +
-                              ciclo(resultado("IX")) + novoCiclo + menu + fim);
+  EXPECT_EQ(roteiro.tela,
+            banner + cicloDigitado("1 I I", resultado("II")) + novoCiclo +
+                menu + "2 X I" + kApaga + kApaga + kApaga + kApaga + kApaga +
+                "1 X I" + kApaga + "V\n" + primeiro + segundo +
+                resultado("XV") + pergunta + fim + pausa + "\n");
+}
+
+TEST_F(TecladoDoConsoleTest, CimaEBaixoTrazemAsLinhasDeAntes) {
+  roteiro.rajadas = {{"1 X V\n"}, {"s"}, {"2 X I\n"}, {"s"},
+                     // Up twice, down once: the second line; then the first.
+                     {"\x1b[A\x1b[A\x1b[B\n"}, {"s"}, {"\x1b[A\x1b[A\n"},
+                     {"n"}, {"x"}};
+  EXPECT_EQ(executa(), 0);
+  const std::size_t segunda = roteiro.tela.find(resultado("IX"));
+  ASSERT_NE(segunda, std::string::npos);
+  const std::size_t terceira = roteiro.tela.find(resultado("IX"), segunda + 1);
+  ASSERT_NE(terceira, std::string::npos) << roteiro.tela;
+  EXPECT_NE(roteiro.tela.find(resultado("XV"), terceira), std::string::npos)
+      << roteiro.tela;
 }
 
 struct Tecla {
   const char* nome;
-  std::vector<ConsoleRoteirizado::Rajada> rajadas;
+  Rajadas rajadas;
   bool utf8;
   std::size_t invalidas;
 };
@@ -99,13 +239,13 @@ class UmaTecla : public TecladoDoConsoleTest,
 // However its bytes arrive, one key press gives one answer; a byte that
 // only looks like the start of a longer key does not swallow the next.
 TEST_P(UmaTecla, DaUmaResposta) {
-  roteiro.linhas = {"1 I I\n"};
   roteiro.utf8 = GetParam().utf8;
-  roteiro.rajadas.assign(GetParam().rajadas.begin(), GetParam().rajadas.end());
+  roteiro.rajadas = {{"1 I I\n"}};
+  for (const auto& r : GetParam().rajadas) roteiro.rajadas.push_back(r);
   roteiro.rajadas.push_back({"n"});
   roteiro.rajadas.push_back({"x"});
   EXPECT_EQ(executa(), 0);
-  std::string esperado = banner + ciclo(resultado("II"));
+  std::string esperado = banner + cicloDigitado("1 I I", resultado("II"));
   for (std::size_t i = 0; i < GetParam().invalidas; ++i) {
     esperado += opcaoInvalida + pergunta;
   }
@@ -125,8 +265,9 @@ INSTANTIATE_TEST_SUITE_P(
         Tecla{"emoji", {{"\xf0\x9f\x98\x80"}}, true, 1},
         Tecla{"emoji_em_pedacos", {{"\xf0\x9f"}, {"\x98\x80", true}}, true, 1},
         Tecla{"byte_e0_de_code_page", {{"\xe0"}, {"q"}}, false, 2},
-        Tecla{"inicio_utf8_sem_continuacao", {{"\xc3q"}}, true, 2},
-        Tecla{"duas_teclas_numa_rajada", {{"qq"}}, false, 2}),
+        Tecla{"inicio_utf8_sem_continuacao", {{"\xc3"}, {"q"}}, true, 2},
+        // The second came with the first: text typed ahead, no key.
+        Tecla{"segunda_da_rajada_e_texto", {{"qq"}}, false, 1}),
     [](const testing::TestParamInfo<Tecla>& info) {
       return std::string(info.param.nome);
     });
@@ -141,6 +282,60 @@ TEST_F(TecladoDoConsoleTest, ComEntradaDeArquivoORestoDaRajadaSaoTeclas) {
                               ciclo(resultado("IX")) + opcaoInvalida +
                               pergunta + opcaoInvalida + pergunta + fim +
                               pausa + "\n");
+}
+
+// --- A console with a line input of its own ---
+
+class ConsoleQueEditaTest : public TecladoDoConsoleTest {
+ protected:
+  void SetUp() override {
+    TecladoDoConsoleTest::SetUp();
+    roteiro.editaLinhas = true;
+  }
+};
+
+TEST_F(ConsoleQueEditaTest, RestoDaRajadaEMostradoNoPedidoQueOToma) {
+  roteiro.linhas = {"1 X V\n", " X V\n"};
+  roteiro.rajadas = {{"s1"}, {"n"}, {"x"}};
+  EXPECT_EQ(executa(), 0);
+  EXPECT_EQ(roteiro.tela, banner + ciclo(resultado("XV")) + novoCiclo + menu +
+                              "<1>" + primeiro + segundo + resultado("XV") +
+                              pergunta + fim + pausa + "\n");
+}
+
+TEST_F(ConsoleQueEditaTest, LinhasAdiantadasVaoTodasParaAEntrada) {
+  roteiro.linhas = {"1 I I\n", "2 X I\n", "3 V V\n"};
+  roteiro.linhasAdiantadas = 3;
+  roteiro.rajadas = {{"s"}, {"s"}, {"n"}, {"x"}};
+  EXPECT_EQ(executa(), 0);
+  EXPECT_EQ(roteiro.tela, banner + ciclo(resultado("II")) + novoCiclo +
+                              ciclo(resultado("IX")) + novoCiclo +
+                              ciclo(resultado("XXV")) + fim + pausa + "\n");
+}
+
+// Far more than a console's own buffer holds: none of it is dropped.
+TEST_F(ConsoleQueEditaTest, ColagemGrandeNaoPerdeNenhumaLinha) {
+  constexpr int kLinhas = 5000;
+  for (int i = 0; i < kLinhas; ++i) roteiro.linhas.push_back("1 I I\n");
+  roteiro.linhasAdiantadas = kLinhas;
+  for (int i = 1; i < kLinhas; ++i) roteiro.rajadas.push_back({"s"});
+  roteiro.rajadas.push_back({"n"});
+  roteiro.rajadas.push_back({"x"});
+  EXPECT_EQ(executa(), 0);
+  std::string esperado = banner + ciclo(resultado("II"));
+  for (int i = 1; i < kLinhas; ++i) {
+    esperado += novoCiclo + ciclo(resultado("II"));
+  }
+  EXPECT_EQ(roteiro.tela, esperado + fim + pausa + "\n");
+}
+
+TEST_F(ConsoleQueEditaTest, FimDaEntradaDigitadoAdiantadoVemDepoisDasLinhas) {
+  roteiro.linhas = {"1 I I\n", "2 X I\n", ""};
+  roteiro.linhasAdiantadas = 3;
+  roteiro.rajadas = {{"s"}, {"s"}};
+  EXPECT_EQ(executa(), 0);
+  EXPECT_EQ(roteiro.tela, banner + ciclo(resultado("II")) + novoCiclo +
+                              ciclo(resultado("IX")) + novoCiclo + menu + fim);
 }
 
 }  // namespace

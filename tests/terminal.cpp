@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -90,6 +92,8 @@ Terminal::Terminal(const std::vector<std::string>& argumentos,
     executaPrograma(argumentos, ambiente);
   }
   tcgetattr(mestre_, &original_);
+  // Writes that do not fit wait for the screen to be read, not in write.
+  fcntl(mestre_, F_SETFL, fcntl(mestre_, F_GETFL) | O_NONBLOCK);
 }
 
 Terminal::~Terminal() {
@@ -117,9 +121,30 @@ bool Terminal::esperaVezes(const std::string& trecho, std::size_t vezes) {
 }
 
 void Terminal::digita(const std::string& teclas) {
-  if (write(mestre_, teclas.data(), teclas.size()) !=
-      static_cast<ssize_t>(teclas.size())) {
-    std::abort();
+  envia(teclas, teclas.size(), 0);
+}
+
+void Terminal::envia(const std::string& texto, std::size_t pedaco,
+                     int pausaMs) {
+  for (std::size_t feito = 0; feito < texto.size();) {
+    const std::size_t fimDoPedaco = std::min(texto.size(), feito + pedaco);
+    while (feito < fimDoPedaco) {
+      pollfd espera = {mestre_, POLLIN | POLLOUT, 0};
+      if (poll(&espera, 1, kPrazoMs) <= 0) std::abort();
+      if ((espera.revents & POLLIN) != 0) leUmPouco(0);
+      if ((espera.revents & POLLOUT) == 0) continue;
+      const ssize_t n =
+          write(mestre_, texto.data() + feito, fimDoPedaco - feito);
+      if (n < 0 && errno != EAGAIN && errno != EINTR) std::abort();
+      if (n > 0) feito += static_cast<std::size_t>(n);
+    }
+    if (pausaMs > 0 && feito < texto.size()) aguarda(pausaMs);
+  }
+}
+
+void Terminal::aguarda(long ms) {
+  for (const long limite = agoraMs() + ms; agoraMs() < limite;) {
+    leUmPouco(limite - agoraMs());
   }
 }
 
@@ -162,7 +187,7 @@ void Terminal::sinalizaPrimeiroPlano(int sinal) {
 bool Terminal::leUmPouco(long ms) {
   pollfd espera = {mestre_, POLLIN, 0};
   if (poll(&espera, 1, static_cast<int>(ms < 0 ? 0 : ms)) <= 0) return false;
-  char buffer[4096];
+  char buffer[65536];
   const ssize_t n = read(mestre_, buffer, sizeof buffer);
   if (n <= 0) return false;
   tela_.append(buffer, static_cast<std::size_t>(n));

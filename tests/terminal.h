@@ -34,6 +34,12 @@ class Terminal {
   // Reads the screen until trecho has appeared vezes times.
   bool esperaVezes(const std::string& trecho, std::size_t vezes);
   void digita(const std::string& teclas);
+  // Sends texto in pieces of pedaco bytes, pausaMs apart, reading the
+  // screen meanwhile so that neither side waits on the other however much
+  // is sent.
+  void envia(const std::string& texto, std::size_t pedaco, int pausaMs);
+  // Reads the screen for ms milliseconds.
+  void aguarda(long ms);
   termios modo() const;
   // Waits until the key mode is on (or off) as the program switches it.
   bool esperaModoTecla(bool ligado);

@@ -1,5 +1,5 @@
-// The built program on a real pseudo-terminal: keys, echo, type-ahead, and
-// the terminal settings it leaves behind.
+// The built program on a real pseudo-terminal: keys, the line editor,
+// pastes, type-ahead, and the terminal settings it leaves behind.
 #include "terminal.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +23,22 @@ const std::string kPergunta = "Deseja continuar: s ou n (S ou N)?: ";
 const std::string kMenu = "\r\nDigite a operacao que deseja executar\r\n";
 const std::string kInvalida = "Opcao Invalida\r\n";
 const std::string kPausa = "Pressione qualquer tecla para continuar. . . ";
+const std::string kColagemLigada = "\x1b[?2004h";
+const std::string kColagemDesligada = "\x1b[?2004l";
+const std::string kInicioDaColagem = "\x1b[200~";
+const std::string kFimDaColagem = "\x1b[201~";
+
+std::string colado(const std::string& texto) {
+  return kInicioDaColagem + texto + kFimDaColagem;
+}
+
+// Paste marking is off on the screen, after it was last turned on.
+bool colagemDesligada(const std::string& tela) {
+  const std::size_t ligada = tela.rfind(kColagemLigada);
+  const std::size_t desligada = tela.rfind(kColagemDesligada);
+  return desligada != std::string::npos &&
+         (ligada == std::string::npos || desligada > ligada);
+}
 
 // Answers the prompts up to the continue question, with the key mode on.
 void chegaAPergunta(Terminal& t, const std::string& linha = "1 X V\n") {
@@ -36,7 +52,12 @@ TEST(Terminal, TeclaTomadaDeImediatoSemEco) {
   Terminal t = romanos();
   chegaAPergunta(t);
   const termios modo = t.modo();
-  EXPECT_EQ(modo.c_lflag & (ICANON | ECHO), 0u);
+  // Key mode since the first read; the signal keys and the output
+  // processing as they were.
+  EXPECT_EQ(modo.c_lflag & (ICANON | ECHO | IEXTEN), 0u);
+  EXPECT_NE(modo.c_lflag & ISIG, 0u);
+  EXPECT_EQ(modo.c_oflag, t.original().c_oflag);
+  EXPECT_EQ(t.tela().find(kColagemLigada), 0u);
   const std::size_t depois = t.tela().size();
   t.digita("s");
   ASSERT_TRUE(t.espera(kMenu, depois));
@@ -107,8 +128,9 @@ TEST(Terminal, PausaEsperaUmaTecla) {
   EXPECT_EQ(t.esperaFim(300), -1) << "the pause did not wait for a key";
   t.digita("x");
   EXPECT_EQ(t.esperaFim(), 0);
-  EXPECT_EQ(t.tela().substr(t.tela().size() - kPausa.size() - 2),
-            kPausa + "\r\n");
+  EXPECT_EQ(t.tela().substr(t.tela().size() - kPausa.size() - 2 -
+                                kColagemDesligada.size()),
+            kPausa + "\r\n" + kColagemDesligada);
   EXPECT_TRUE(mesmoModo(t.modo(), t.original()));
 }
 
@@ -131,7 +153,6 @@ struct Rajada {
   std::string tela;    // what the screen then shows, echo in place
   const char* depois;  // typed once that is shown, if anything
   std::string telaDepois;
-  bool depoisNaPergunta = false;  // at a question; otherwise at a prompt
 };
 
 void PrintTo(const Rajada& caso, std::ostream* os) { *os << caso.nome; }
@@ -149,9 +170,8 @@ TEST_P(TeclasNumaRajada, VaoParaQuemLeASeguirEAparecemNoPedido) {
   EXPECT_EQ(t.tela().substr(depois, GetParam().tela.size()), GetParam().tela);
   if (*GetParam().depois == '\0') return;
   depois += GetParam().tela.size();
-  // What comes next is typed at a question or at a prompt: only once the
-  // program is waiting there, or the terminal would take it otherwise.
-  ASSERT_TRUE(t.esperaModoTecla(GetParam().depoisNaPergunta));
+  // What comes next is typed once the program waits there, in a burst of
+  // its own.
   t.digita(GetParam().depois);
   ASSERT_TRUE(t.espera(GetParam().telaDepois, depois))
       << t.tela().substr(depois);
@@ -162,26 +182,31 @@ TEST_P(TeclasNumaRajada, VaoParaQuemLeASeguirEAparecemNoPedido) {
 INSTANTIATE_TEST_SUITE_P(
     Terminal, TeclasNumaRajada,
     testing::Values(
-        Rajada{"outra_pergunta", "qs", kInvalida + kPergunta + kNovoCiclo, "",
-               ""},
+        // Only the first key of a burst answers: the rest is typed ahead.
+        Rajada{"outra_pergunta", "qs", kInvalida + kPergunta, "n",
+               "\r\n Fim \r\n" + kPausa},
         Rajada{"proximo_ciclo", "s3 II V\n",
                kNovoCiclo + "3 II V\r\n" + resultado("X"), "", ""},
         // The rest of the line is typed later, at the terminal.
         Rajada{"digito_sem_fim_de_linha", "s1", kNovoCiclo + "1", " X V\n",
                " X V\r\n" + resultado("XV")},
-        Rajada{"linha_e_a_proxima_resposta", "s1 X V\ns",
-               kNovoCiclo + "1 X V\r\n" + resultado("XV") + kNovoCiclo, "", ""},
+        Rajada{"depois_da_linha_nao_responde", "s1 X V\ns",
+               kNovoCiclo + "1 X V\r\n" + resultado("XV"), "n",
+               "\r\n Fim \r\n" + kPausa},
         Rajada{"apagar",
                "s3\x7f"
                "1 X V\n",
                kNovoCiclo + "3\b \b1 X V\r\n" + resultado("XV"), "", ""},
-        // While a pasted line waits for the stream, the key is awaited.
+        // What came with the key is held by the editor: erased there.
+        Rajada{"apagar_o_que_veio_antes", "s2 X", kNovoCiclo + "2 X",
+               "\x7f\x7f\x7f"
+               "1 X V\n",
+               "\b \b\b \b\b \b1 X V\r\n" + resultado("XV")},
         Rajada{"colagem_de_varias_linhas", "s1 I I\n2 X I\nn",
                kNovoCiclo + "1 I I\r\n" + resultado("II"), "s",
-               kNovoCiclo + "2 X I\r\n" + resultado("IX") + "\r\n Fim \r\n" +
-                   kPausa,
-               true},
-        Rajada{"pausa", "nx", "\r\n Fim \r\n" + kPausa + "\r\n", "", ""}),
+               kNovoCiclo + "2 X I\r\n" + resultado("IX")},
+        Rajada{"pausa", "nx", "\r\n Fim \r\n" + kPausa, "y", "\r\n"},
+        Rajada{"ctrl_d", "s\x04", kNovoCiclo + "\r\n Fim \r\n", "", ""}),
     [](const testing::TestParamInfo<Rajada>& info) {
       return std::string(info.param.nome);
     });
@@ -248,28 +273,66 @@ TEST(Terminal, SinaisIgnoradosAoIniciarContinuamIgnorados) {
   ASSERT_TRUE(t.espera(kNovoCiclo, depois)) << t.tela().substr(depois);
 }
 
+// Stops at the next Ctrl-Z and comes back with fg; the screen from fg on.
+std::string paraEVolta(Terminal& t) {
+  const std::size_t antes = t.tela().size();
+  t.digita("\x1a");
+  EXPECT_TRUE(t.espera("[parado]\r\n", antes));
+  EXPECT_TRUE(mesmoModo(t.modo(), t.original()));
+  EXPECT_TRUE(colagemDesligada(t.tela()));
+  const std::size_t depois = t.tela().size();
+  t.digita("fg\n");
+  EXPECT_TRUE(t.espera(kColagemLigada, depois));
+  EXPECT_TRUE(t.esperaModoTecla(true));
+  return t.tela().substr(depois);
+}
+
 TEST(Terminal, SuspensaoDevolveOTerminalERetomaATecla) {
   Terminal t = romanos("C", true);
   chegaAPergunta(t);
-  t.digita("\x1a");
-  ASSERT_TRUE(t.espera("[parado]\r\n"));
-  EXPECT_TRUE(mesmoModo(t.modo(), t.original()));
-  const std::size_t depois = t.tela().size();
-  t.digita("fg\n");
+  paraEVolta(t);
+  const std::size_t depois = t.tela().rfind("fg\r\n");
   // The question is shown again, in place, for the key still awaited.
-  ASSERT_TRUE(t.espera("fg\r\n\r" + kPergunta, depois));
-  ASSERT_TRUE(t.esperaModoTecla(true));
+  ASSERT_TRUE(t.espera("\r" + kPergunta, depois));
   EXPECT_EQ(t.modo().c_lflag & (ICANON | ECHO), 0u);
   t.digita("s");
   ASSERT_TRUE(t.espera(kMenu, depois));
   // The shell's line echoed, then no s: the key mode came back with no echo.
-  EXPECT_EQ(t.tela().substr(depois, 5 + kPergunta.size() + 6 + kMenu.size()),
+  EXPECT_EQ(semControles(t.tela().substr(depois))
+                .substr(0, 5 + kPergunta.size() + 6 + kMenu.size()),
             "fg\r\n\r" + kPergunta + "\r\n\r\n\r\n" + kMenu);
+  ASSERT_TRUE(t.espera("Opcao: ", depois));
   t.digita("1 I I\n");
-  ASSERT_TRUE(t.espera(kPergunta, depois));
-  t.digita("nx");
+  ASSERT_TRUE(t.espera(resultado("II"), depois)) << t.tela().substr(depois);
+  t.digita("n");
+  ASSERT_TRUE(t.espera(kPausa, depois));
+  t.digita("x");
   EXPECT_EQ(t.esperaFim(), 0);
   EXPECT_TRUE(mesmoModo(t.modo(), t.original()));
+  EXPECT_TRUE(colagemDesligada(t.tela()));
+}
+
+// Back from a stop at a prompt: the prompt and the line as far as typed
+// are drawn again, with the cursor where it was, and the editing goes on.
+TEST(Terminal, SuspensaoNoPedidoRedesenhaALinha) {
+  Terminal t = romanos("C", true);
+  ASSERT_TRUE(t.espera("Opcao: "));
+  t.digita("1 X");
+  ASSERT_TRUE(t.espera("Opcao: 1 X"));
+  const std::string volta = paraEVolta(t);
+  const std::size_t depois = t.tela().rfind("fg\r\n");
+  ASSERT_TRUE(t.espera("\rOpcao: 1 X", depois));
+  EXPECT_EQ(semControles(t.tela().substr(depois)), "fg\r\n\rOpcao: 1 X")
+      << volta;
+  // The cursor in mid-line: drawn again up to the end, then put back.
+  t.digita("\x1b[D");
+  t.aguarda(100);
+  paraEVolta(t);
+  const std::size_t depois2 = t.tela().rfind("fg\r\n");
+  ASSERT_TRUE(t.espera("\r\x1b[9C", depois2)) << t.tela().substr(depois2);
+  t.digita("V \x1b[F" "V\n");
+  ASSERT_TRUE(t.espera("O resultado e:  XX\r\n", depois2))
+      << t.tela().substr(depois2);
 }
 
 struct Codificacao {
@@ -313,16 +376,19 @@ TEST_P(TerminalDeixadoComoEstava, NaSaida) {
   ASSERT_FALSE(mesmoModo(t.modo(), t.original()));
   if (*GetParam().teclas != '\0') {
     t.digita(GetParam().teclas);
+    // The pause takes a key of its own.
+    if (GetParam().status == 0 && t.espera(kPausa)) t.digita("x");
   } else {
     t.sinaliza(GetParam().sinal);
   }
   EXPECT_EQ(t.esperaFim(), GetParam().status);
   EXPECT_TRUE(mesmoModo(t.modo(), t.original()));
+  EXPECT_TRUE(colagemDesligada(t.tela()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Terminal, TerminalDeixadoComoEstava,
-    testing::Values(Saida{"fim_normal", "nx", 0, 0},
+    testing::Values(Saida{"fim_normal", "n", 0, 0},
                     Saida{"ctrl_c", "\x03", 0, 128 + SIGINT},
                     Saida{"ctrl_c_na_pausa", "n\x03", 0, 128 + SIGINT},
                     Saida{"ctrl_barra", "\x1c", 0, 128 + SIGQUIT},
@@ -361,6 +427,224 @@ TEST(Terminal, CtrlCESuspensaoJuntosDeixamOTerminalComoEstava) {
     EXPECT_EQ(status, 128 + SIGINT) << t.tela();
     ASSERT_TRUE(mesmoModo(t.modo(), t.original())) << "on try " << vez;
   }
+}
+
+
+// --- Pastes and keys that arrive in pieces ---
+
+struct Pedacos {
+  const char* nome;
+  std::vector<std::string> pedacos;  // sent at the question, pausaMs apart
+  int pausaMs;
+};
+
+void PrintTo(const Pedacos& caso, std::ostream* os) { *os << caso.nome; }
+
+class ColagemEmPedacos : public testing::TestWithParam<Pedacos> {};
+
+// However a marked paste is cut, it never answers the question: its lines
+// answer the prompts, each once, shown at the prompt that takes it, one
+// cycle for each s typed.
+TEST_P(ColagemEmPedacos, SoRespondeOsPedidosSeguintes) {
+  Terminal t = romanos("C.UTF-8");
+  chegaAPergunta(t);
+  for (const std::string& pedaco : GetParam().pedacos) {
+    t.digita(pedaco);
+    t.aguarda(GetParam().pausaMs);
+  }
+  t.aguarda(50);
+  EXPECT_EQ(conta(t.tela(), "Opcao Invalida"), 0u) << t.tela();
+  for (const char* numeral : {"II\r\n", "IX\r\n"}) {
+    t.digita("s");
+    const std::size_t antes = t.tela().size();
+    ASSERT_TRUE(t.espera(std::string("O resultado e:  ") + numeral, antes))
+        << t.tela().substr(antes);
+    ASSERT_TRUE(t.espera(kPergunta, t.tela().rfind("O resultado")));
+  }
+  t.digita("n");
+  ASSERT_TRUE(t.espera(kPausa));
+  EXPECT_EQ(conta(t.tela(), "Opcao Invalida"), 0u) << t.tela();
+  EXPECT_EQ(conta(t.tela(), "O resultado e:  II\r\n"), 1u) << t.tela();
+  EXPECT_EQ(conta(t.tela(), "O resultado e:  IX\r\n"), 1u) << t.tela();
+  EXPECT_EQ(conta(t.tela(), "Opcao: 2 X I\r\n"), 1u) << t.tela();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminal, ColagemEmPedacos,
+    testing::Values(
+        Pedacos{"de_uma_vez", {colado("1 I I\n2 X I\n")}, 0},
+        // As the fault was seen: a second line 20 ms after the first.
+        Pedacos{"linha_a_linha", {kInicioDaColagem + "1 I I\n", "2 X I\n" + kFimDaColagem}, 20},
+        Pedacos{"no_meio_da_linha",
+                {kInicioDaColagem + "1 I", " I\n2 X", " I\n" + kFimDaColagem}, 30},
+        Pedacos{"no_meio_do_utf8",
+                {kInicioDaColagem + "1 \xc3", "\xa7\x7fI I\n2 X I\n" + kFimDaColagem}, 30},
+        Pedacos{"no_meio_da_marca",
+                {"\x1b[20", "0~1 I I\n2 X I\n\x1b[2", "01~"}, 30},
+        Pedacos{"no_meio_do_escape", {"\x1b", "[200~1 I I\n2 X I\n\x1b", "[201~"}, 30},
+        Pedacos{"devagar",
+                {kInicioDaColagem, "1", " ", "I", " ", "I", "\n", "2", " X", " I",
+                 "\n", kFimDaColagem},
+                60}),
+    [](const testing::TestParamInfo<Pedacos>& info) {
+      return std::string(info.param.nome);
+    });
+
+// A paste of more than the terminal holds, in pieces a few ms apart as
+// ssh and tmux deliver one: every line is shown at its own prompt.
+TEST(Terminal, ColagemGrandeEmPedacosCadaLinhaNoSeuPedido) {
+  for (const bool marcada : {true, false}) {
+    Terminal t = romanos();
+    ASSERT_TRUE(t.espera("Opcao: "));
+    constexpr int kLinhas = 10000;
+    std::string linhas;
+    for (int i = 0; i < kLinhas; ++i) linhas += "x\n";
+    t.envia(marcada ? colado(linhas) : linhas, 4096, 2);
+    ASSERT_TRUE(t.esperaVezes("Opcao: x\r\n", kLinhas)) << marcada;
+    ASSERT_TRUE(t.espera("Opcao: ", t.tela().rfind("Opcao: x")));
+    t.digita("1 X V\n");
+    ASSERT_TRUE(t.espera(resultado("XV")));
+    EXPECT_EQ(conta(t.tela(), "Opcao Invalida"), static_cast<std::size_t>(kLinhas));
+  }
+}
+
+// A megabyte pasted at a prompt, on one line and on many.
+TEST(Terminal, ColagemDeUmMegabyte) {
+  Terminal t = romanos();
+  ASSERT_TRUE(t.espera("Opcao: "));
+  const std::string brancos(1 << 20, ' ');
+  t.envia(colado("1" + brancos + "X V\n"), 65536, 0);
+  ASSERT_TRUE(t.espera(resultado("XV")));
+  t.digita("s");
+  ASSERT_TRUE(t.espera(kNovoCiclo, t.tela().rfind(resultado("XV"))));
+  std::string linhas;
+  while (linhas.size() < (1u << 20)) linhas += "x" + std::string(100, ' ') + "\n";
+  const std::size_t quantas = conta(linhas, "\n");
+  t.envia(colado(linhas), 65536, 0);
+  ASSERT_TRUE(t.esperaVezes("Opcao Invalida", quantas));
+  EXPECT_EQ(conta(t.tela(), "Opcao: x" + std::string(100, ' ') + "\r\n"), quantas);
+}
+
+// Each split 150 ms, longer than the old wait for the rest of a key.
+TEST_P(TeclaComposta, EmPedacosDe150msContaComoUmaTecla) {
+  Terminal t = romanos(GetParam().locale);
+  chegaAPergunta(t);
+  const std::string bytes = GetParam().bytes;
+  for (char byte : bytes) {
+    t.digita(std::string(1, byte));
+    t.aguarda(150);
+  }
+  ASSERT_TRUE(t.espera(kInvalida + kPergunta));
+  t.aguarda(250);
+  EXPECT_EQ(conta(t.tela(), "Opcao Invalida"), 1u) << t.tela();
+  t.digita("n");
+  ASSERT_TRUE(t.espera(kPausa));
+}
+
+struct Editada {
+  const char* nome;
+  std::vector<std::string> teclas;  // typed at the menu, each apart
+  const char* locale;
+  const char* stty;  // applied before the program starts
+  const char* resultado;
+  std::string eco;  // shown at the prompt, if checked
+};
+
+void PrintTo(const Editada& caso, std::ostream* os) { *os << caso.nome; }
+
+class EdicaoNoTerminal : public testing::TestWithParam<Editada> {};
+
+TEST_P(EdicaoNoTerminal, DaALinhaEditada) {
+  const std::string stty = GetParam().stty;
+  Terminal t({"/bin/sh", "-c", "stty " + stty + " && exec \"$0\"", kPrograma},
+             {std::string("LC_ALL=") + GetParam().locale});
+  ASSERT_TRUE(t.espera("Opcao: "));
+  const std::size_t depois = t.tela().size();
+  for (const std::string& teclas : GetParam().teclas) {
+    t.digita(teclas);
+    t.aguarda(30);
+  }
+  ASSERT_TRUE(t.espera(std::string("O resultado e:  ") + GetParam().resultado +
+                           "\r\n",
+                       depois))
+      << t.tela().substr(depois);
+  if (!GetParam().eco.empty()) {
+    std::string tela = t.tela().substr(t.tela().find("Opcao: ") + 7);
+    if (tela.compare(0, kColagemLigada.size(), kColagemLigada) == 0) {
+      tela.erase(0, kColagemLigada.size());
+    }
+    EXPECT_EQ(tela.substr(0, tela.find("Digite")), GetParam().eco) << tela;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminal, EdicaoNoTerminal,
+    testing::Values(
+        Editada{"esquerda_direita", {"1 V", "\x1b[D", "\x1b[D", "X", "\x1b[C", " ", "\x1b[C", "\n"}, "C", "sane", "XV", ""},
+        Editada{"inicio_fim", {"X V", "\x1b[H", "1 ", "\x1b[F", "I\n"}, "C", "sane", "XVI", ""},
+        Editada{"inicio_fim_ss3", {"X V", "\x1bOH", "1 ", "\x1bOF", "I\n"}, "C", "sane", "XVI", ""},
+        Editada{"delete", {"1 X IV", "\x1b[D", "\x1b[D", "\x1b[3~", "\n"}, "C", "sane", "XV", ""},
+        Editada{"apaga_euro", {"\xe2\x82\xac\x7f" "1 X V\n"}, "C.UTF-8", "sane", "XV",
+                "\xe2\x82\xac\b \b1 X V\r\n"},
+        Editada{"apaga_emoji", {"\xf0\x9f\x98\x80\x7f" "1 X V\n"}, "C.UTF-8", "sane", "XV",
+                "\xf0\x9f\x98\x80\b \b\b \b1 X V\r\n"},
+        Editada{"apaga_a_til_com_iutf8", {"\xc3\xa3\x7f" "1 X V\n"}, "C", "iutf8", "XV",
+                "\xc3\xa3\b \b1 X V\r\n"},
+        Editada{"apaga_a_til_sem_iutf8", {"\xc3\xa3\x7f\x7f" "1 X V\n"}, "C", "-iutf8", "XV",
+                "\xc3\xa3\b \b\b \b1 X V\r\n"},
+        Editada{"ctrl_h_apaga", {"3\b1 X V\n"}, "C", "sane", "XV", "3\b \b1 X V\r\n"},
+        Editada{"erase_do_usuario", {"3#1 X V\n"}, "C", "erase '#'", "XV", "3\b \b1 X V\r\n"},
+        Editada{"ctrl_u_numa_rajada", {"2 X I\x15" "1 X V\n"}, "C", "sane", "XV", ""},
+        Editada{"ctrl_u_no_pedido", {"2 X I", "\x15", "1 X V\n"}, "C", "sane", "XV",
+                "2 X I\b \b\b \b\b \b\b \b\b \b1 X V\r\n"},
+        Editada{"ctrl_w_numa_rajada", {"1 X I\x17V\n"}, "C", "sane", "XV", "1 X I\b \bV\r\n"},
+        Editada{"ctrl_w_no_pedido", {"1 X I", "\x17", "V\n"}, "C", "sane", "XV", "1 X I\b \bV\r\n"},
+        Editada{"controle_sem_echoctl", {"\x01\x7f" "1 X V\n"}, "C", "-echoctl", "XV",
+                "\x01" "1 X V\r\n"},
+        Editada{"controle_com_echoctl", {"\x01\x7f" "1 X V\n"}, "C", "echoctl", "XV",
+                "^A\b \b\b \b1 X V\r\n"},
+        Editada{"ctrl_v_literal", {"1 X\x16\x17\x7f V\n"}, "C", "sane", "XV", ""},
+        Editada{"cr_sem_icrnl", {"1 X V\r"}, "C", "-icrnl", "XV", ""},
+        Editada{"ctrl_d_no_meio_da_linha", {"1 X", "\x04", " V\n"}, "C", "sane", "XV", ""}),
+    [](const testing::TestParamInfo<Editada>& info) {
+      return std::string(info.param.nome);
+    });
+
+TEST(Terminal, CimaTrazALinhaDeAntes) {
+  Terminal t = romanos();
+  chegaAPergunta(t);
+  t.digita("s");
+  const std::size_t depois = t.tela().size();
+  ASSERT_TRUE(t.espera("Opcao: ", depois));
+  t.digita("\x1b[A");
+  ASSERT_TRUE(t.espera("1 X V", depois));
+  t.digita("\n");
+  ASSERT_TRUE(t.espera(resultado("XV"), depois)) << t.tela().substr(depois);
+}
+
+// The faults seen before the editor: a line typed ahead behind another,
+// and Ctrl-D in the burst of the answer.
+TEST(Terminal, LinhaInacabadaAntesDaPerguntaVaiParaOPedidoSeguinte) {
+  Terminal t = romanos();
+  ASSERT_TRUE(t.espera("Opcao: "));
+  t.digita("1 X V\n2 X");
+  ASSERT_TRUE(t.espera(kPergunta));
+  t.aguarda(100);
+  t.digita("s");
+  ASSERT_TRUE(t.espera("Opcao: 2 X", t.tela().find(kPergunta)));
+  t.digita(" I\n");
+  ASSERT_TRUE(t.espera(resultado("IX")));
+  EXPECT_EQ(conta(t.tela(), "Opcao Invalida"), 0u) << t.tela();
+  EXPECT_EQ(conta(t.tela(), "2 X"), 1u) << t.tela();
+}
+
+TEST(Terminal, CtrlDNaRajadaDaRespostaTerminaAEntrada) {
+  Terminal t = romanos();
+  chegaAPergunta(t);
+  t.digita("s\x04");
+  EXPECT_EQ(t.esperaFim(), 0);
+  EXPECT_NE(t.tela().find(kNovoCiclo + "\r\n Fim \r\n"), std::string::npos)
+      << t.tela();
 }
 
 }  // namespace

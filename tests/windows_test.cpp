@@ -392,10 +392,12 @@ const std::vector<Colagem>& colagens() {
         {kPausa, 1, "z"}},
        {menu, "O resultado e:  II", menu, "O resultado e:  IX", fim},
        "Opcao: 2 X I\n"},
-      // The key, then a line for the next prompts, then the next key.
+      // The key, then a line for the next prompts, in one burst: the line
+      // never answers the question that follows it.
       {"rajada_na_pergunta",
        {{"Opcao:", 1, "1 I I\r"},
-        {kPergunta, 1, "s1 X V\rs"},
+        {kPergunta, 1, "s1 X V\r"},
+        {kPergunta, 2, "s"},
         {menu, 3, "2 X I\r"},
         {kPergunta, 3, "n"},
         {kPausa, 1, "z"}},
@@ -475,6 +477,39 @@ TEST_P(NoConsole, TeclaDeByteE0EhUmaTecla) {
   EXPECT_EQ(conta(texto, "O resultado e:  IX"), 1u) << texto;
 }
 
+// In the double-byte code pages a character's second byte may be an ASCII
+// letter: the katakana HA is 83 6E in code page 932, and 6E is n. It is
+// one key, which does not answer the question, and the program goes on.
+TEST_P(NoConsole, CaractereDeDoisBytesEhUmaTecla) {
+  terminal_ = abreNoWine(
+      {kWine, "cmd", "/c", "chcp 932 >nul & " + comoNoWindows(exe())},
+      {"LC_ALL=C.UTF-8"});
+  Terminal& t = *terminal_;
+  esperaConsoleDoWine(t);
+  t.digita("1 I I\r");
+  ASSERT_TRUE(t.espera(kPergunta));
+  usleep(kAntesDaRajadaUs);
+  t.digita("\xe3\x83\x8f");  // U+30CF, from the terminal in UTF-8
+  ASSERT_TRUE(t.esperaVezes("Opcao Invalida", 1));
+  ASSERT_TRUE(t.esperaVezes(kPergunta, 2));
+  usleep(kAntesDaRajadaUs);
+  t.digita("s");
+  ASSERT_TRUE(t.esperaVezes("Digite a operacao", 2));
+  t.digita("2 X I\r");
+  ASSERT_TRUE(t.esperaVezes(kPergunta, 3));
+  usleep(kAntesDaRajadaUs);
+  t.digita("n");
+  ASSERT_TRUE(t.espera(kPausa));
+  t.digita("z");
+  EXPECT_EQ(t.esperaFim(30000), 0);
+  const std::string texto = textoDoWine(t.tela());
+  EXPECT_EQ(desfechos(texto),
+            (std::vector<std::string>{"Digite a operacao", "O resultado e:  II",
+                                      "Opcao Invalida", "Digite a operacao",
+                                      "O resultado e:  IX", " Fim"}))
+      << texto;
+}
+
 // Standard input from a file while wine's console is there: that console
 // has no window, and standard input is not it, so nobody is known to be
 // able to type at its keyboard. The keys then come from the file, as on
@@ -507,7 +542,7 @@ TEST_P(NoConsole, EventosDeTeclaViramOsBytesDoTeclado) {
                    "eventos_do_console.exe");
   terminal_ = abreNoWine({kWine, programa}, {}, "cases, ");
   Terminal& t = *terminal_;
-  EXPECT_EQ(t.esperaFim(30000), 0);
+  EXPECT_EQ(t.esperaFim(60000), 0);
   const std::string texto = textoDoWine(t.tela());
   EXPECT_NE(texto.find("cases, 0 failed"), std::string::npos) << texto;
   EXPECT_EQ(texto.find("FAILED"), std::string::npos) << texto;

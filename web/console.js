@@ -1,34 +1,19 @@
-// The console a session of the calculator runs on in the page: a Linux
-// terminal in its normal mode, with its line discipline, and the raw key
-// mode the program asks for at the question and at the pause. The program
-// (platform/console_web.cpp) asks it through Module.romanosConsole; the
-// page hands it what is typed and draws what it is given. It does not know
-// xterm, so node runs the same code without a browser.
+// The console a session of the calculator runs on in the page: a terminal
+// in key mode. It only carries bytes: what is typed or pasted goes to the
+// program raw, and what the program writes is drawn. The program
+// (platform/console_web.cpp) decodes the keys and edits the lines itself,
+// as it does at a Linux terminal. Ctrl-C and Ctrl-\ end it, as a terminal's
+// signal keys do. It does not know xterm, so node runs the same code
+// without a browser.
 (function(raiz) {
 'use strict';
 
-const kFimDaEntrada = null;
-const kApaga = 0x7f;
-const kMataLinha = 0x15;
-const kApagaPalavra = 0x17;
 const kInterrompe = 0x03;
 const kSai = 0x1c;
-const kFimDeArquivo = 0x04;
+// A long paste is taken in turns with the browser, this long each.
+const kVezMs = 30;
 
 const codificador = new TextEncoder();
-
-function ehContinuacaoUtf8(byte) {
-  return (byte & 0xc0) === 0x80;
-}
-
-function ehDePalavra(byte) {
-  return (byte >= 0x30 && byte <= 0x39) || (byte >= 0x41 && byte <= 0x5a) ||
-      (byte >= 0x61 && byte <= 0x7a) || byte === 0x5f;
-}
-
-function ehControle(byte) {
-  return byte < 0x20 && byte !== 0x09 && byte !== 0x0a;
-}
 
 // The program writes Latin-1, one byte a character; the screen wants a
 // carriage return before each line end, as a terminal's output processing
@@ -44,30 +29,57 @@ function latin1ParaTela(bytes) {
   return texto;
 }
 
+// The echo is already in the screen's encoding, UTF-8.
+function ecoParaTela(bytes) {
+  let inicio = 0;
+  const partes = [];
+  for (let i = 0; i < bytes.length; ++i) {
+    if (bytes[i] !== 0x0a) continue;
+    partes.push(bytes.subarray(inicio, i), Uint8Array.of(0x0d, 0x0a));
+    inicio = i + 1;
+  }
+  if (partes.length === 0) return bytes;
+  partes.push(bytes.subarray(inicio));
+  const tamanho = partes.reduce((soma, p) => soma + p.length, 0);
+  const tudo = new Uint8Array(tamanho);
+  let posicao = 0;
+  for (const p of partes) {
+    tudo.set(p, posicao);
+    posicao += p.length;
+  }
+  return tudo;
+}
+
 class ConsoleRomanos {
   // desenha(texto ou bytes UTF-8): puts on the screen.
   // aoInterromper(): the program was ended by Ctrl-C or Ctrl-\.
   // entrada: bytes for standard input as from a pipe, with no keyboard;
   // null for a keyboard.
-  constructor({desenha, aoInterromper, entrada = null}) {
+  // colunas(): how wide the screen is, 0 if not known.
+  constructor({desenha, aoInterromper, entrada = null, colunas = () => 0}) {
     this.desenha = desenha;
     this.aoInterromper = aoInterromper || (() => {});
     this.entrada = entrada;
+    this.colunasDaTela = colunas;
     this.posicaoNaEntrada = 0;
     // Everything the program wrote, byte for byte.
     this.saida = [];
-    this.emModoTecla = false;
     this.interrompido = false;
-    // The line being typed, and the ended lines the program has not read;
-    // kFimDaEntrada stands for Ctrl-D on an empty line.
-    this.linha = [];
-    this.linhas = [];
-    this.teclas = [];
+    // What was typed and not yet taken, in pieces; the first from
+    // inicioDaPrimeira on.
+    this.pedacos = [];
+    this.cabeca = 0;
+    this.inicioDaPrimeira = 0;
     this.acorda = null;
+    this.vezDesde = 0;
   }
 
   temTeclado() {
     return this.entrada === null;
+  }
+
+  colunas() {
+    return this.colunasDaTela() | 0;
   }
 
   escreveSaida(bytes) {
@@ -78,161 +90,87 @@ class ConsoleRomanos {
     this.desenha(latin1ParaTela(bytes));
   }
 
-  // --- standard input ---
-
-  haLinhaDigitada() {
-    return this.linhas.length > 0;
+  // What the program shows of what was typed, and how it moves the cursor.
+  ecoa(bytes) {
+    if (this.interrompido) return;
+    this.desenha(ecoParaTela(bytes));
   }
 
-  // One line at most per read, as a terminal gives; a line longer than
-  // capacidade is handed over in parts.
-  tomaLinhaDigitada(capacidade) {
-    const primeira = this.linhas[0];
-    if (primeira === kFimDaEntrada) {
-      this.linhas.shift();
-      return new Uint8Array(0);
-    }
-    if (primeira.length <= capacidade) {
-      this.linhas.shift();
-      return Uint8Array.from(primeira);
-    }
-    this.linhas[0] = primeira.slice(capacidade);
-    return Uint8Array.from(primeira.slice(0, capacidade));
-  }
+  // --- standard input from a pipe ---
 
   async leEntrada(capacidade) {
-    if (!this.temTeclado()) {
-      const inicio = this.posicaoNaEntrada;
-      const fim = Math.min(this.entrada.length, inicio + capacidade);
-      this.posicaoNaEntrada = fim;
-      return this.entrada.slice(inicio, fim);
-    }
-    while (!this.haLinhaDigitada()) await this.espera(-1);
-    return this.tomaLinhaDigitada(capacidade);
-  }
-
-  // --- key mode ---
-
-  modoTecla(ligado) {
-    if (ligado === this.emModoTecla) return;
-    this.emModoTecla = ligado;
-    if (ligado) {
-      // Text typed on a line not yet ended is readable at once once the
-      // line discipline is off, as on Linux.
-      this.teclas.push(...this.linha);
-      this.linha = [];
-    } else {
-      const restam = this.teclas;
-      this.teclas = [];
-      for (const byte of restam) this.disciplina(byte);
-    }
-  }
-
-  tomaTeclas(capacidade) {
-    return Uint8Array.from(this.teclas.splice(0, capacidade));
-  }
-
-  async esperaTeclas(esperaMs) {
-    if (this.teclas.length === 0) await this.espera(esperaMs);
-  }
-
-  // Bytes that came in key mode and now go to the stream: edited and shown
-  // as if typed at the prompt.
-  mostraDigitado(bytes) {
-    const linha = [];
-    for (const byte of bytes) {
-      // The line discipline would have taken it itself and passed nothing
-      // on.
-      if (byte !== kFimDeArquivo) this.edita(linha, byte);
-    }
-    return Uint8Array.from(linha);
+    const inicio = this.posicaoNaEntrada;
+    const fim = Math.min(this.entrada.length, inicio + capacidade);
+    this.posicaoNaEntrada = fim;
+    return this.entrada.slice(inicio, fim);
   }
 
   // --- the keyboard ---
 
   // What the terminal sends for what is typed or pasted, as text.
   digita(texto) {
-    for (const byte of codificador.encode(texto)) {
-      if (this.interrompido) return;
-      // Enter sends a carriage return; the terminal reads it as a line end
-      // in both modes, as Linux's default settings do.
-      const lido = byte === 0x0d ? 0x0a : byte;
-      if (lido === kInterrompe || lido === kSai) {
-        this.interrompe(lido);
-      } else if (this.emModoTecla) {
-        this.teclas.push(lido);
-      } else {
-        this.disciplina(lido);
+    if (this.interrompido) return;
+    const bytes = codificador.encode(texto);
+    let fim = bytes.length;
+    for (let i = 0; i < bytes.length; ++i) {
+      if (bytes[i] === kInterrompe || bytes[i] === kSai) {
+        fim = i;
+        break;
       }
+    }
+    if (fim > 0) this.pedacos.push(bytes.subarray(0, fim));
+    if (fim < bytes.length) {
+      this.interrompe(bytes[fim]);
+      return;
     }
     this.acordaQuemEspera();
   }
 
-  disciplina(byte) {
-    if (byte === kFimDeArquivo) {
-      // With text on the line it hands that text over without a line end.
-      this.linhas.push(this.linha.length === 0 ? kFimDaEntrada : this.linha);
-      this.linha = [];
-      return;
+  tomaTeclas(capacidade) {
+    if (this.cabeca === this.pedacos.length) return new Uint8Array(0);
+    const pedaco = this.pedacos[this.cabeca];
+    const fim = Math.min(pedaco.length, this.inicioDaPrimeira + capacidade);
+    const parte = pedaco.subarray(this.inicioDaPrimeira, fim);
+    this.inicioDaPrimeira = fim;
+    if (fim === pedaco.length) {
+      this.pedacos[this.cabeca++] = null;
+      this.inicioDaPrimeira = 0;
+      if (this.cabeca === this.pedacos.length) {
+        this.pedacos = [];
+        this.cabeca = 0;
+      }
     }
-    if (this.edita(this.linha, byte)) {
-      this.linhas.push(this.linha);
-      this.linha = [];
-    }
+    return parte;
   }
 
-  // Applies one typed byte to a line being edited, echoing it; true when
-  // it ended the line.
-  edita(linha, byte) {
-    if (byte === kApaga) {
-      this.apagaUltimo(linha);
-    } else if (byte === kMataLinha) {
-      while (linha.length > 0) this.apagaUltimo(linha);
-    } else if (byte === kApagaPalavra) {
-      // As Linux does: what is not a word first, then the word, a word
-      // being letters, digits and _.
-      let viuPalavra = false;
-      while (linha.length > 0) {
-        if (ehDePalavra(linha[linha.length - 1])) {
-          viuPalavra = true;
-        } else if (viuPalavra) {
-          break;
-        }
-        this.apagaUltimo(linha);
-      }
-    } else {
-      linha.push(byte);
-      if (byte === 0x0a) {
-        this.desenha('\r\n');
-        return true;
-      }
-      if (ehControle(byte)) {
-        this.desenha('^' + String.fromCharCode(byte + 0x40));
-      } else {
-        this.desenha(Uint8Array.of(byte));
-      }
-    }
-    return false;
+  haTeclas() {
+    return this.cabeca < this.pedacos.length;
   }
 
-  // A character outside ASCII is erased whole, all its bytes; a control
-  // character was shown as two cells.
-  apagaUltimo(linha) {
-    if (linha.length === 0) return;
-    let byte = linha.pop();
-    while (ehContinuacaoUtf8(byte) && linha.length > 0) byte = linha.pop();
-    this.desenha(ehControle(byte) ? '\b\b  \b\b' : '\b \b');
+  // Waits until something is typed, or esperaMs has passed (-1: no
+  // limit); 0 gives the browser its turn and comes back.
+  async esperaTeclas(esperaMs) {
+    if (esperaMs !== 0 && this.haTeclas()) return;
+    await this.espera(esperaMs);
+    this.vezDesde = Date.now();
+  }
+
+  // Whether the program has had the browser long enough.
+  deveCeder() {
+    if (this.vezDesde === 0) this.vezDesde = Date.now();
+    return Date.now() - this.vezDesde >= kVezMs;
   }
 
   interrompe(byte) {
     this.interrompido = true;
-    this.desenha('^' + String.fromCharCode(byte + 0x40) + '\r\n');
+    // Paste marking goes with the program.
+    this.desenha(
+        '^' + String.fromCharCode(byte + 0x40) + '\r\n\x1b[?2004l');
     this.aoInterromper();
   }
 
   // --- waiting ---
 
-  // Until something is typed, or esperaMs (-1: no limit) has passed.
   espera(esperaMs) {
     return new Promise((resolve) => {
       let relogio = null;

@@ -391,6 +391,7 @@ function iniciaSessao(entrada) {
     },
     aoInterromper: () => encerra(sessao, 'interrompido'),
     entrada,
+    colunas: () => terminal.cols,
   });
   sessao.saida = meuConsole.saida;
   estado.sessoes.push(sessao);

@@ -9,6 +9,8 @@ import {ate, iniciaPrograma, sessoes} from './comum.mjs';
 const kOpcao = 'Opcao: ';
 const kPergunta = 'Deseja continuar: s ou n (S ou N)?: ';
 const kPausa = 'Pressione qualquer tecla para continuar. . . ';
+// What the screen ends with after Ctrl-C: the key, and paste marking off.
+const kInterrompido = '^C\r\n\x1b[?2004l';
 
 describe('every transcript over a pipe', () => {
   for (const sessao of sessoes()) {
@@ -116,13 +118,13 @@ describe('at the keyboard', () => {
     await p.quando(kOpcao, '1 X V\r');
     await p.quando(kPergunta, '\x03');
     assert.equal(await p.fim, 'interrompido');
-    assert.ok(p.tela().endsWith(kPergunta + '^C\r\n'), p.tela());
+    assert.ok(p.tela().endsWith(kPergunta + kInterrompido), p.tela());
     assert.ok(!p.texto().includes('Fim'), p.texto());
   });
 
   // Long enough for the program to have gone on, had it been left running:
-  // ESC waits this program's 50 ms for the rest of a key.
-  const depoisDoFim = () => new Promise((r) => setTimeout(r, 300));
+  // ESC waits this program's 200 ms for the rest of a key.
+  const depoisDoFim = () => new Promise((r) => setTimeout(r, 400));
 
   test('after Ctrl-C the program writes nothing more', async () => {
     // While the question waits for the rest of a key begun with ESC.
@@ -134,7 +136,7 @@ describe('at the keyboard', () => {
     assert.equal(await p.fim, 'interrompido');
     await depoisDoFim();
     assert.ok(p.texto().endsWith(kPergunta), p.texto());
-    assert.ok(p.tela().endsWith(kPergunta + '^C\r\n'), p.tela());
+    assert.ok(p.tela().endsWith(kPergunta + kInterrompido), p.tela());
 
     // Before the program has even started.
     const cedo = teclado();
@@ -142,24 +144,23 @@ describe('at the keyboard', () => {
     assert.equal(await cedo.fim, 'interrompido');
     await depoisDoFim();
     assert.equal(cedo.texto(), '');
-    assert.equal(cedo.tela(), '^C\r\n');
+    assert.equal(cedo.tela(), kInterrompido);
   });
 
-  test('kept keys: Ctrl-W takes a word, Ctrl-D nothing', async () => {
+  test('kept keys: Ctrl-W takes a word; Ctrl-D ends the input', async () => {
     const p = teclado();
     await p.quando(kOpcao, '1 X V\r');
     // The first Ctrl-W takes IV and stops at +, the second takes + and XV:
     // what a Linux terminal leaves is 1 I I.
     await p.quando(kPergunta, 's1 XV+IV\x17\x17I I\r');
+    // Ctrl-D with the answer: the end of input at the next prompt.
     await p.quando(kPergunta, 's\x04');
-    await p.quando(kOpcao, '2 X I\r');
-    await p.quando(kPergunta, 'n');
-    await p.quando(kPausa, 'x');
     assert.deepEqual(await p.fim, {status: 0});
     const texto = p.texto();
     const resultados =
         [...texto.matchAll(/O resultado e: {2}(\w+)/g)].map((m) => m[1]);
-    assert.deepEqual(resultados, ['XV', 'II', 'IX'], texto);
+    assert.deepEqual(resultados, ['XV', 'II'], texto);
+    assert.ok(texto.endsWith(kOpcao + '\n Fim \n'), texto);
     assert.ok(!texto.includes('Opcao Invalida'), texto);
     const eco = '1 XV+IV' +
         '\b \b'.repeat(5) + 'I I\r\n';
