@@ -208,18 +208,6 @@ void escreveNaSaida(const char* texto, std::size_t tamanho) {
   }
 }
 
-void escreveTudo(int fd, const char* texto, std::size_t tamanho) {
-  while (tamanho > 0) {
-    const ssize_t escritos = write(fd, texto, tamanho);
-    if (escritos < 0 && errno == EINTR) continue;
-    // The echo of typed text on a terminal that is gone (hung up) is lost;
-    // the dialogue's own output then fails and ends the program.
-    if (escritos <= 0) return;
-    texto += escritos;
-    tamanho -= static_cast<std::size_t>(escritos);
-  }
-}
-
 // The bytes read from the terminal and not yet taken as keys. A key's rest
 // may come as late as over a slow link.
 constexpr int kRestoDaTeclaMs = 200;

@@ -145,7 +145,10 @@ TEST_P(Parada, DuranteATeclaComoCtrlZ) {
   EXPECT_TRUE(mesmoModo(t.modo(), t.original()));
   const std::size_t depois = t.tela().size();
   t.digita("fg\n");
-  ASSERT_TRUE(t.espera("fg\r\n\r" + kPergunta, depois)) << t.tela();
+  ASSERT_TRUE(t.espera("\r" + kPergunta, depois)) << t.tela();
+  // Paste marking back on with the key mode, then the question in place.
+  EXPECT_NE(t.tela().find("\x1b[?2004h", depois), std::string::npos);
+  EXPECT_EQ(semControles(t.tela().substr(depois)), "fg\r\n\r" + kPergunta);
   ASSERT_TRUE(t.esperaModoTecla(true));
   t.digita("n");
   ASSERT_TRUE(t.espera("continuar. . . ", depois));
