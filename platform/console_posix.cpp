@@ -34,6 +34,8 @@ termios gModo;
 volatile std::sig_atomic_t gModoTecla = 0;
 // Set by a resume from a stop while a key was awaited.
 volatile std::sig_atomic_t gRetomado = 0;
+// Counts every continue, so that a stop asked for can be told to have come.
+volatile std::sig_atomic_t gContinuacoes = 0;
 
 // Every signal we handle, blocked while any of their handlers runs and
 // while the key mode is switched, so that no handler sees it half done.
@@ -107,6 +109,7 @@ void aoContinuar(int) {
   const int salvo = errno;
   retomaModoTecla();
   if (gModoTecla != 0) gRetomado = 1;
+  gContinuacoes = gContinuacoes + 1;
   errno = salvo;
 }
 
@@ -216,6 +219,29 @@ unsigned char gLidos[4096];
 std::size_t gInicioLidos = 0;
 std::size_t gFimLidos = 0;
 
+// Started in the background (`romanos &`), the terminal's settings are
+// still the shell's, raw while it edits its command line: taken as the ones
+// to restore, they would leave every line unechoed and the shell's mode
+// behind at the end. So the program stops, as any reader of the terminal in
+// the background does, until it is given the terminal (fg); the whole job
+// stops, as a job-control shell stops it.
+void esperaPrimeiroPlano() {
+  struct sigaction antes;
+  if (sigaction(SIGTTIN, nullptr, &antes) != 0 || antes.sa_handler == SIG_IGN) {
+    return;
+  }
+  for (;;) {
+    const pid_t primeiroPlano = tcgetpgrp(gTerminal);
+    if (primeiroPlano < 0 || primeiroPlano == getpgrp()) return;
+    // A stop that never comes (the signal blocked by whoever started us,
+    // or an orphaned job, whose stops the kernel drops) would make this
+    // spin: the program then goes on as it is.
+    const std::sig_atomic_t vistas = gContinuacoes;
+    kill(0, SIGTTIN);
+    if (gContinuacoes == vistas) return;
+  }
+}
+
 }  // namespace
 
 namespace console {
@@ -304,6 +330,7 @@ std::size_t mostraDigitado(char*, std::size_t tamanho) { return tamanho; }
 // and so does its output processing.
 void ligaModoTecla() {
   if (gModoTecla != 0) return;
+  esperaPrimeiroPlano();
   const SinaisBloqueados bloqueados;
   tcgetattr(gTerminal, &gOriginal);
   gModo = gOriginal;

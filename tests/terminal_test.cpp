@@ -287,6 +287,39 @@ std::string paraEVolta(Terminal& t) {
   return t.tela().substr(depois);
 }
 
+// Started with & from an interactive shell, which keeps the terminal raw
+// while it edits its own command line: the program waits for fg before it
+// takes the terminal's settings, so the lines typed at it are echoed and
+// the shell's mode is not what it puts back at the end.
+TEST(Terminal, IniciadoEmSegundoPlanoEsperaOPrimeiroPlano) {
+  Terminal t({"/bin/bash", "--norc", "--noprofile", "-i"},
+             {"PS1=$ ", "LC_ALL=C", "TERM=xterm", "HISTFILE=/dev/null"});
+  ASSERT_TRUE(t.espera("$ "));
+  // Job changes reported at once, not at the next prompt.
+  t.digita("set -b\n");
+  ASSERT_TRUE(t.esperaVezes("$ ", 2));
+  t.digita(kPrograma + " &\n");
+  ASSERT_TRUE(t.espera("Stopped")) << t.tela();
+  std::size_t depois = t.tela().size();
+  t.digita("fg\n");
+  ASSERT_TRUE(t.espera("Opcao: ", depois)) << t.tela();
+  t.digita("1 X V\n");
+  ASSERT_TRUE(t.espera(kPergunta, depois)) << t.tela();
+  EXPECT_NE(semControles(t.tela().substr(depois)).find("Opcao: 1 X V\r\n"),
+            std::string::npos)
+      << t.tela().substr(depois);
+  t.digita("n");
+  ASSERT_TRUE(t.espera(kPausa, depois));
+  depois = t.tela().size();
+  t.digita("z");
+  // Back at the shell, whose command line echoes as it did.
+  ASSERT_TRUE(t.espera("$ ", depois)) << t.tela().substr(depois);
+  t.digita("echo fim-$((6*7))\n");
+  EXPECT_TRUE(t.espera("fim-42", depois)) << t.tela().substr(depois);
+  t.digita("exit\n");
+  EXPECT_EQ(t.esperaFim(), 0) << t.tela();
+}
+
 TEST(Terminal, SuspensaoDevolveOTerminalERetomaATecla) {
   Terminal t = romanos("C", true);
   chegaAPergunta(t);
