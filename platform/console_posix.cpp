@@ -188,12 +188,13 @@ ssize_t leSemInterrupcao(int fd, void* destino, std::size_t capacidade) {
 }
 
 // Going on after the output has failed would report success for text
-// nobody got. Where SIGPIPE has its default action a closed pipe has
+// nobody got, and after the input has failed, for answers never read.
+// Where SIGPIPE has its default action a closed pipe has
 // already ended the program by that signal, as for any filter; the exit
 // puts the terminal back, as every other way out does.
-[[noreturn]] void terminaPorFalhaDeEscrita(int erro) {
+[[noreturn]] void terminaPorFalha(const char* oQue, int erro) {
   char mensagem[256];
-  std::snprintf(mensagem, sizeof mensagem, "romanos: erro de escrita: %s\n",
+  std::snprintf(mensagem, sizeof mensagem, "romanos: erro de %s: %s\n", oQue,
                 std::strerror(erro));
   // Nothing is left to tell if standard error fails as well.
   if (write(STDERR_FILENO, mensagem, std::strlen(mensagem)) < 0) {
@@ -205,7 +206,7 @@ void escreveNaSaida(const char* texto, std::size_t tamanho) {
   while (tamanho > 0) {
     const ssize_t escritos = write(STDOUT_FILENO, texto, tamanho);
     if (escritos < 0 && errno == EINTR) continue;
-    if (escritos <= 0) terminaPorFalhaDeEscrita(escritos < 0 ? errno : EIO);
+    if (escritos <= 0) terminaPorFalha("escrita", escritos < 0 ? errno : EIO);
     texto += escritos;
     tamanho -= static_cast<std::size_t>(escritos);
   }
@@ -282,9 +283,20 @@ void inicia() {
   instalaTratadores();
 }
 
+// A read that fails (a directory as standard input, a disk error) is not
+// the end of the input: taken as such, the program would say " Fim " and
+// report success on answers it never got.
 std::size_t leEntrada(char* destino, std::size_t capacidade) {
-  const ssize_t lidos = leSemInterrupcao(STDIN_FILENO, destino, capacidade);
-  return lidos > 0 ? static_cast<std::size_t>(lidos) : 0;
+  for (;;) {
+    const ssize_t lidos = leSemInterrupcao(STDIN_FILENO, destino, capacidade);
+    if (lidos >= 0) return static_cast<std::size_t>(lidos);
+    // Standard input left non-blocking by whoever shares it: wait for it.
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      pollfd espera = {STDIN_FILENO, POLLIN, 0};
+      if (poll(&espera, 1, -1) >= 0 || errno == EINTR) continue;
+    }
+    terminaPorFalha("leitura", errno);
+  }
 }
 
 void escreveSaida(const char* texto, std::size_t tamanho) {

@@ -71,6 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"pipe_fechado_com_sigpipe_normal", PIPE_FECHADO("default"), "",
              128 + SIGPIPE, ""},
         Caso{"saida_fechada", "exec \"$0\" >&-", kCiclo, 1, kFechada},
+        Caso{"entrada_que_falha", "exec \"$0\" </", "", 1,
+             "romanos: erro de leitura: Is a directory\n"},
         Caso{"version_com_saida_fechada", "exec \"$0\" --version >&-", "", 1,
              kFechada},
         // Standard error closed too: nothing to say it on, still status 1.
@@ -127,6 +129,20 @@ TEST(Fechado, FalhaEmModoTeclaRestauraOTerminal) {
             std::string::npos)
       << t.tela();
   EXPECT_TRUE(mesmoModo(t.modo(), t.original()));
+}
+
+// Standard input left non-blocking by a process that shares the pipe: a
+// read with nothing there yet is a wait, neither the end of the input nor
+// a failure.
+TEST(Entrada, SemBloqueioEsperaOQueVem) {
+  const Execucao e = executa(
+      noShell("(sleep 0.3; printf '1 X V n\\n') | perl -MFcntl -e "
+              "'fcntl(STDIN, F_SETFL, O_NONBLOCK) or die; exec @ARGV' \"$0\""),
+      "", 30000);
+  ASSERT_TRUE(e.terminou);
+  EXPECT_EQ(e.status, 0) << e.erros;
+  EXPECT_EQ(e.erros, "");
+  EXPECT_NE(e.saida.find("O resultado e:  XV"), std::string::npos) << e.saida;
 }
 
 class Parada : public testing::TestWithParam<int> {};
