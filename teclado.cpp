@@ -220,6 +220,9 @@ bool TecladoDoConsole::proximaTeclaDigitada(console::Tecla& tecla,
       return true;
     }
     guarda(tecla, false);
+    // What of the paste has already come is kept with it, so that the
+    // editor takes it as one run, not a key at a time.
+    while (emColagem_ && console::leTecla(tecla, 0) == 1) guarda(tecla, false);
     // The editor takes pasted text as it comes.
     if (editando && !adiantado_.vazio()) {
       colada_ = true;
@@ -340,6 +343,22 @@ TecladoDoConsole::Fim TecladoDoConsole::editaLinha() {
 
   for (;;) {
     Fim fim = Fim::nao;
+    if (!adiantado_.vazio() && linha_.cursor != linha_.texto.size() &&
+        !linha_.literal) {
+      // Text pasted into the middle of a line goes in as one run, drawn
+      // once: a character at a time, the whole line would be drawn again
+      // for each, and a large paste would cost the square of its length.
+      std::string trecho;
+      adiantado_.tiraAte(trecho, [this](unsigned char c) {
+        return ehControle(c) || c == edicao_.apaga || c == edicao_.apagaLinha ||
+               c == edicao_.apagaPalavra || c == edicao_.literal ||
+               c == edicao_.reescreve || c == edicao_.fimDaEntrada;
+      });
+      if (!trecho.empty()) {
+        insere(trecho.data(), trecho.size());
+        continue;
+      }
+    }
     if (!adiantado_.vazio()) {
       char caractere[8];
       const std::size_t n = adiantado_.tiraCaractere(caractere, utf8_);

@@ -24,6 +24,20 @@ class TextoAdiantado {
   std::size_t tira(char* destino, std::size_t capacidade, bool& mostrado);
   // One character from the head: its bytes, whole if UTF-8.
   std::size_t tiraCaractere(char* destino, bool utf8);
+  // The bytes at the head, within one piece, up to the first for which
+  // para is true.
+  template <typename Para>
+  void tiraAte(std::string& destino, Para para) {
+    if (vazio()) return;
+    const Pedaco& p = pedacos_[cabeca_];
+    std::size_t n = 0;
+    while (p.lido + n < p.texto.size() &&
+           !para(static_cast<unsigned char>(p.texto[p.lido + n]))) {
+      ++n;
+    }
+    destino.append(p.texto, p.lido, n);
+    if (n > 0) avanca(n);
+  }
 
  private:
   struct Pedaco {

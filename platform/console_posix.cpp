@@ -248,12 +248,12 @@ void esperaPrimeiroPlano() {
 namespace console {
 
 void preparaPadroes() {
-  // Opened the other way round, so that using one still fails as the
-  // closed descriptor would: reading gives nothing, a write is refused.
+  // Read-only, so that using one behaves as the closed descriptor did to
+  // the program: the input ends at once, a write is refused (and is a
+  // failed write).
   for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
     if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
-    const int aberto =
-        open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+    const int aberto = open("/dev/null", O_RDONLY);
     if (aberto >= 0 && aberto != fd) {
       dup2(aberto, fd);
       close(aberto);

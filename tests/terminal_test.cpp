@@ -558,6 +558,20 @@ TEST(Terminal, ColagemDeUmMegabyte) {
   EXPECT_EQ(conta(t.tela(), "Opcao: x" + std::string(100, ' ') + "\r\n"), quantas);
 }
 
+// Pasted into the middle of a line, however much, it goes in before the
+// cursor and the line is not drawn again for each character (which for
+// this paste would be hundreds of gigabytes of redrawing).
+TEST(Terminal, ColagemGrandeNoMeioDaLinha) {
+  Terminal t = romanos();
+  ASSERT_TRUE(t.espera("Opcao: "));
+  t.digita("X V");
+  t.digita("\x1b[H");  // Home
+  t.aguarda(100);
+  t.envia(colado("1" + std::string(200000, ' ')), 65536, 0);
+  t.digita("\n");
+  ASSERT_TRUE(t.espera(resultado("XV"))) << t.tela().size();
+}
+
 // Each split 150 ms, longer than the old wait for the rest of a key.
 TEST_P(TeclaComposta, EmPedacosDe150msContaComoUmaTecla) {
   Terminal t = romanos(GetParam().locale);
