@@ -86,12 +86,21 @@ Terminal::Terminal(const std::vector<std::string>& argumentos,
   winsize tamanho = {};
   tamanho.ws_row = 50;
   tamanho.ws_col = 200;
-  pid_ = forkpty(&mestre_, nullptr, nullptr, &tamanho);
+  // The settings the program finds, known before it runs: read once it has
+  // started, they might already be its own key mode.
+  int mestre = -1;
+  int escravo = -1;
+  const bool conhecido =
+      openpty(&mestre, &escravo, nullptr, nullptr, &tamanho) == 0 &&
+      tcgetattr(escravo, &original_) == 0;
+  if (mestre >= 0) close(mestre);
+  if (escravo >= 0) close(escravo);
+  pid_ = forkpty(&mestre_, nullptr, conhecido ? &original_ : nullptr, &tamanho);
   if (pid_ == 0) {
     if (comoTarefa) executaComoTarefa(argumentos, ambiente);
     executaPrograma(argumentos, ambiente);
   }
-  tcgetattr(mestre_, &original_);
+  if (!conhecido) tcgetattr(mestre_, &original_);
   // Writes that do not fit wait for the screen to be read, not in write.
   fcntl(mestre_, F_SETFL, fcntl(mestre_, F_GETFL) | O_NONBLOCK);
 }
