@@ -53,6 +53,16 @@ function comoFuncao(codigo) {
   return `(async () => (${codigo}))()`;
 }
 
+// Console errors and uncaught exceptions, as both drivers report them.
+function vigiaProblemas(pagina) {
+  const problemas = [];
+  pagina.on('console', (m) => {
+    if (m.type() === 'error') problemas.push('console: ' + m.text());
+  });
+  pagina.on('pageerror', (e) => problemas.push('exception: ' + e.message));
+  return problemas;
+}
+
 async function abreChromium() {
   const {chromium} = await import('playwright-core');
   const navegador =
@@ -63,11 +73,7 @@ async function abreChromium() {
       const contexto =
           await navegador.newContext({viewport: {width: largura, height: altura}});
       const pagina = await contexto.newPage();
-      const problemas = [];
-      pagina.on('console', (m) => {
-        if (m.type() === 'error') problemas.push('console: ' + m.text());
-      });
-      pagina.on('pageerror', (e) => problemas.push('exception: ' + e.message));
+      const problemas = vigiaProblemas(pagina);
       return {
         pagina,
         vai: (url) => pagina.goto(url),
@@ -97,11 +103,7 @@ async function abreFirefox() {
       const contexto = await navegador.createBrowserContext();
       const pagina = await contexto.newPage();
       await pagina.setViewport({width: largura, height: altura});
-      const problemas = [];
-      pagina.on('console', (m) => {
-        if (m.type() === 'error') problemas.push('console: ' + m.text());
-      });
-      pagina.on('pageerror', (e) => problemas.push('exception: ' + e.message));
+      const problemas = vigiaProblemas(pagina);
       return {
         pagina,
         vai: (url) => pagina.goto(url),
