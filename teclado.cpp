@@ -127,6 +127,15 @@ std::size_t TextoAdiantado::tiraCaractere(char* destino, bool utf8) {
   return n;
 }
 
+namespace {
+
+bool finalDeLinha(const console::Tecla& tecla) {
+  return tecla.tipo == console::Tecla::caractere && tecla.tamanho == 1 &&
+         (tecla.texto[0] == '\n' || tecla.texto[0] == '\r');
+}
+
+}  // namespace
+
 // --- Where keys go ---
 
 // Key mode from before the first prompt is shown, so that nothing typed at
@@ -220,9 +229,13 @@ bool TecladoDoConsole::proximaTeclaDigitada(console::Tecla& tecla,
       return true;
     }
     guarda(tecla, false);
-    // What of the paste has already come is kept with it, so that the
-    // editor takes it as one run, not a key at a time.
-    while (emColagem_ && console::leTecla(tecla, 0) == 1) guarda(tecla, false);
+    // What has already come of the pasted line is kept with it, so that
+    // the editor takes it as one run, not a key at a time; a line at a
+    // time, so that the page still gets its turns between lines.
+    while (emColagem_ && !finalDeLinha(tecla) &&
+           console::leTecla(tecla, 0) == 1) {
+      guarda(tecla, false);
+    }
     // The editor takes pasted text as it comes.
     if (editando && !adiantado_.vazio()) {
       colada_ = true;
