@@ -304,7 +304,8 @@ std::size_t TecladoDoConsole::leDoAdiantado(char* destino,
 
 std::size_t TecladoDoConsole::leEntrada(char* destino, std::size_t capacidade) {
   ligaTeclado();
-  if (!console::entradaEhTeclado()) return console::leEntrada(destino, capacidade);
+  if (!console::entradaEhTeclado())
+    return console::leEntrada(destino, capacidade);
   if (console::editaLinhas()) {
     const std::size_t n = leDoAdiantado(destino, capacidade);
     if (n > 0) return n;
@@ -350,8 +351,8 @@ TecladoDoConsole::Fim TecladoDoConsole::editaLinha() {
   largura_ = console::colunas();
   colunasDoPrompt_ = linha_.prompt.size();
   if (!console::saidaNaTela()) colunasDoPrompt_ = 0;
-  colunasDoPrompt_ = colunasDe(linha_.entregue, 0, linha_.entregue.size(),
-                               colunasDoPrompt_);
+  colunasDoPrompt_ =
+      colunasDe(linha_.entregue, 0, linha_.entregue.size(), colunasDoPrompt_);
   colunasNoFim_ = colunasDoPrompt_;
 
   for (;;) {
@@ -444,7 +445,7 @@ TecladoDoConsole::Fim TecladoDoConsole::aplica(const console::Tecla& tecla) {
 }
 
 TecladoDoConsole::Fim TecladoDoConsole::aplicaCaractere(const char* bytes,
-                                                         std::size_t tamanho) {
+                                                        std::size_t tamanho) {
   const int c = tamanho == 1 ? static_cast<unsigned char>(bytes[0]) : -1;
   if (linha_.literal || c < 0) {
     linha_.literal = false;
@@ -526,10 +527,9 @@ void TecladoDoConsole::apagaAntes() {
   linha_.cursor = inicio;
   const int largura = largura_;
   const bool mesmaLinha =
-      largura <= 0 ||
-      (colunasNoFim_ % static_cast<std::size_t>(largura) != 0 &&
-       antes / static_cast<std::size_t>(largura) ==
-           colunasNoFim_ / static_cast<std::size_t>(largura));
+      largura <= 0 || (colunasNoFim_ % static_cast<std::size_t>(largura) != 0 &&
+                       antes / static_cast<std::size_t>(largura) ==
+                           colunasNoFim_ / static_cast<std::size_t>(largura));
   if (!noFim || !mesmaLinha) {
     redesenha(false);
     return;
@@ -670,8 +670,9 @@ std::size_t TecladoDoConsole::inicioDoAnterior(std::size_t fim) const {
 std::size_t TecladoDoConsole::tamanhoDoCaractere(std::size_t inicio) const {
   std::size_t n = 1;
   if (!utf8_) return n;
-  while (inicio + n < linha_.texto.size() &&
-         ehContinuacaoUtf8(static_cast<unsigned char>(linha_.texto[inicio + n]))) {
+  while (
+      inicio + n < linha_.texto.size() &&
+      ehContinuacaoUtf8(static_cast<unsigned char>(linha_.texto[inicio + n]))) {
     ++n;
   }
   return n;

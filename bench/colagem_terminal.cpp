@@ -33,7 +33,8 @@ struct Sessao {
     char buffer[65536];
     const ssize_t n = read(mestre, buffer, sizeof buffer);
     if (n <= 0) return;
-    std::string texto = resto + std::string(buffer, static_cast<std::size_t>(n));
+    std::string texto =
+        resto + std::string(buffer, static_cast<std::size_t>(n));
     for (std::size_t p = texto.find(kOpcao); p != std::string::npos;
          p = texto.find(kOpcao, p + 1)) {
       ++opcoes;
@@ -66,8 +67,9 @@ double mede(const char* programa, int linhas) {
     poll(&espera, 1, 1000);
     if ((espera.revents & POLLIN) != 0) s.le(0);
     if ((espera.revents & POLLOUT) == 0) continue;
-    const ssize_t n = write(s.mestre, colagem.data() + feito,
-                            std::min<std::size_t>(4096, colagem.size() - feito));
+    const ssize_t n =
+        write(s.mestre, colagem.data() + feito,
+              std::min<std::size_t>(4096, colagem.size() - feito));
     if (n > 0) feito += static_cast<std::size_t>(n);
   }
   while (s.opcoes < static_cast<std::size_t>(linhas) + 1) s.le(1000);

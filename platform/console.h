@@ -118,8 +118,8 @@ struct Edicao {
   int apagaPalavra = 0x17;  // erases the word before the cursor
   int literal = 0x16;       // the next key is taken as it is
   int fimDaEntrada = 0x04;
-  int reescreve = 0x12;     // draws the line again
-  bool eco = true;          // typed text is shown at all
+  int reescreve = 0x12;       // draws the line again
+  bool eco = true;            // typed text is shown at all
   bool ecoDeControle = true;  // a control character is shown as ^X
 };
 Edicao edicao();

@@ -381,8 +381,8 @@ long esperaTerminal(int esperaMs, bool contaRetomado) {
       // Shown again only where it was shown.
       if (gSaidaEhTerminal) return console::kRetomado;
     }
-    const int prontos = ppoll(&espera, 1, esperaMs < 0 ? nullptr : &prazo,
-                              &bloqueados.antes());
+    const int prontos =
+        ppoll(&espera, 1, esperaMs < 0 ? nullptr : &prazo, &bloqueados.antes());
     if (prontos < 0 && errno == EINTR) continue;
     if (prontos < 0) return console::kTecladoSumiu;
     if (prontos == 0) return 0;
@@ -400,8 +400,8 @@ bool leDoTerminal() {
     gFimLidos -= gInicioLidos;
     gInicioLidos = 0;
   }
-  const ssize_t n =
-      leSemInterrupcao(gTerminal, gLidos + gFimLidos, sizeof gLidos - gFimLidos);
+  const ssize_t n = leSemInterrupcao(gTerminal, gLidos + gFimLidos,
+                                     sizeof gLidos - gFimLidos);
   if (n <= 0) return false;
   gFimLidos += static_cast<std::size_t>(n);
   return true;
@@ -428,9 +428,8 @@ long leTecla(Tecla& tecla, int esperaMs) {
     // The start of a key: its rest is on its way, over a slow link too.
     if (esperaTerminal(kRestoDaTeclaMs, false) != 1 || !leDoTerminal()) break;
   }
-  gInicioLidos += decodificaVt(gLidos + gInicioLidos,
-                               gFimLidos - gInicioLidos, true, gTecladoUtf8,
-                               tecla);
+  gInicioLidos += decodificaVt(gLidos + gInicioLidos, gFimLidos - gInicioLidos,
+                               true, gTecladoUtf8, tecla);
   return 1;
 }
 

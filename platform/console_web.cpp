@@ -27,9 +27,8 @@ EM_JS(void, webEscreveSaida, (const char* texto, int tamanho), {
   Module.romanosConsole.escreveSaida(HEAPU8.slice(texto, texto + tamanho));
 });
 
-EM_JS(void, webEcoa, (const char* texto, int tamanho), {
-  Module.romanosConsole.ecoa(HEAPU8.slice(texto, texto + tamanho));
-});
+EM_JS(void, webEcoa, (const char* texto, int tamanho),
+      { Module.romanosConsole.ecoa(HEAPU8.slice(texto, texto + tamanho)); });
 
 // Waiting costs an unwind and a rewind of the whole stack: what has already
 // arrived is taken without one.
@@ -132,9 +131,8 @@ long leTecla(Tecla& tecla, int esperaMs) {
     if (esperaMs >= 0) return 0;
   }
   for (;;) {
-    const std::size_t n = decodificaVt(gLidos + gInicioLidos,
-                                       gFimLidos - gInicioLidos, false, true,
-                                       tecla);
+    const std::size_t n = decodificaVt(
+        gLidos + gInicioLidos, gFimLidos - gInicioLidos, false, true, tecla);
     if (n > 0) {
       gInicioLidos += n;
       return 1;

@@ -13,7 +13,8 @@ inline bool ehContinuacaoUtf8Vt(unsigned char byte) {
   return (byte & 0xC0) == 0x80;
 }
 
-inline console::Tecla::Tipo teclaDoCsiVt(const unsigned char* b, std::size_t n) {
+inline console::Tecla::Tipo teclaDoCsiVt(const unsigned char* b,
+                                         std::size_t n) {
   using T = console::Tecla;
   const unsigned char final = b[n - 1];
   long parametro = 0;
@@ -88,13 +89,27 @@ inline std::size_t decodificaVt(const unsigned char* b, std::size_t n,
         return 2;
       }
       switch (b[2]) {
-        case 'A': tecla.tipo = T::cima; break;
-        case 'B': tecla.tipo = T::baixo; break;
-        case 'C': tecla.tipo = T::direita; break;
-        case 'D': tecla.tipo = T::esquerda; break;
-        case 'H': tecla.tipo = T::inicio; break;
-        case 'F': tecla.tipo = T::fim; break;
-        default: tecla.tipo = T::outra; break;
+        case 'A':
+          tecla.tipo = T::cima;
+          break;
+        case 'B':
+          tecla.tipo = T::baixo;
+          break;
+        case 'C':
+          tecla.tipo = T::direita;
+          break;
+        case 'D':
+          tecla.tipo = T::esquerda;
+          break;
+        case 'H':
+          tecla.tipo = T::inicio;
+          break;
+        case 'F':
+          tecla.tipo = T::fim;
+          break;
+        default:
+          tecla.tipo = T::outra;
+          break;
       }
       return 3;
     }

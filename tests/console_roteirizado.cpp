@@ -48,7 +48,7 @@ std::size_t decodifica(const std::string& b, console::Tecla& tecla) {
     }
     const std::string corpo = b.substr(1, i);
     const char final = i < b.size() ? b[i] : '\0';
-    tecla.tipo = corpo == "[200~"  ? T::inicioDeColagem
+    tecla.tipo = corpo == "[200~"   ? T::inicioDeColagem
                  : corpo == "[201~" ? T::fimDeColagem
                  : corpo == "[3~"   ? T::apaga
                  : final == 'A'     ? T::cima
@@ -65,7 +65,9 @@ std::size_t decodifica(const std::string& b, console::Tecla& tecla) {
   std::size_t n = 1;
   const auto primeiro = static_cast<unsigned char>(b[0]);
   if (roteiro.utf8 && primeiro >= 0xC2) {
-    const std::size_t esperados = primeiro >= 0xF0 ? 4 : primeiro >= 0xE0 ? 3 : 2;
+    const std::size_t esperados = primeiro >= 0xF0   ? 4
+                                  : primeiro >= 0xE0 ? 3
+                                                     : 2;
     std::size_t i = 1;
     while (i < esperados && i < b.size() &&
            (static_cast<unsigned char>(b[i]) & 0xC0) == 0x80) {

@@ -28,7 +28,8 @@ class TecladoDoConsoleTest : public testing::Test {
 };
 
 // A cycle whose line was typed or pasted at the menu, shown there.
-std::string cicloDigitado(const std::string& linha, const std::string& fimDoCiclo) {
+std::string cicloDigitado(const std::string& linha,
+                          const std::string& fimDoCiclo) {
   return menu + linha + "\n" + primeiro + segundo + fimDoCiclo + pergunta;
 }
 
@@ -37,10 +38,10 @@ TEST_F(TecladoDoConsoleTest, RestoDaRajadaDaRespostaVaiParaOsPedidosSeguintes) {
   EXPECT_EQ(executa(), 0);
   // Each line is shown at the prompt that takes it; each question waited
   // for a key of its own.
-  EXPECT_EQ(roteiro.tela, banner + cicloDigitado("1 X V", resultado("XV")) +
-                              novoCiclo + cicloDigitado("1 I I", resultado("II")) +
-                              novoCiclo + cicloDigitado("2 X I", resultado("IX")) +
-                              fim + pausa + "\n");
+  EXPECT_EQ(roteiro.tela,
+            banner + cicloDigitado("1 X V", resultado("XV")) + novoCiclo +
+                cicloDigitado("1 I I", resultado("II")) + novoCiclo +
+                cicloDigitado("2 X I", resultado("IX")) + fim + pausa + "\n");
   EXPECT_EQ(roteiro.esperas, 5);
 }
 
@@ -59,12 +60,13 @@ class ColagemNaPergunta : public TecladoDoConsoleTest,
 TEST_P(ColagemNaPergunta, SoRespondeOsPedidos) {
   roteiro.rajadas = {{"1 X V\n"}};
   for (const auto& r : GetParam().rajadas) roteiro.rajadas.push_back(r);
-  for (const char* tecla : {"s", "s", "n", "x"}) roteiro.rajadas.push_back({tecla});
+  for (const char* tecla : {"s", "s", "n", "x"})
+    roteiro.rajadas.push_back({tecla});
   EXPECT_EQ(executa(), 0);
-  EXPECT_EQ(roteiro.tela, banner + cicloDigitado("1 X V", resultado("XV")) +
-                              novoCiclo + cicloDigitado("1 I I", resultado("II")) +
-                              novoCiclo + cicloDigitado("2 X I", resultado("IX")) +
-                              fim + pausa + "\n");
+  EXPECT_EQ(roteiro.tela,
+            banner + cicloDigitado("1 X V", resultado("XV")) + novoCiclo +
+                cicloDigitado("1 I I", resultado("II")) + novoCiclo +
+                cicloDigitado("2 X I", resultado("IX")) + fim + pausa + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -72,19 +74,23 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Colagem{"de_uma_vez", {{"\x1b[200~1 I I\n2 X I\n\x1b[201~"}}},
         Colagem{"em_linhas", {{"\x1b[200~1 I I\n"}, {"2 X I\n\x1b[201~"}}},
-        Colagem{"no_meio_da_linha", {{"\x1b[200~1 I"}, {" I\n2 X"}, {" I\n\x1b[201~"}}},
-        Colagem{"no_meio_da_marca", {{"\x1b[20"}, {"0~1 I I\n2 X I\n\x1b[2", true}, {"01~", true}}},
-        Colagem{"marcas_sozinhas", {{"\x1b[200~"}, {"1 I I\n2 X I\n"}, {"\x1b[201~"}}}),
+        Colagem{"no_meio_da_linha",
+                {{"\x1b[200~1 I"}, {" I\n2 X"}, {" I\n\x1b[201~"}}},
+        Colagem{"no_meio_da_marca",
+                {{"\x1b[20"}, {"0~1 I I\n2 X I\n\x1b[2", true}, {"01~", true}}},
+        Colagem{"marcas_sozinhas",
+                {{"\x1b[200~"}, {"1 I I\n2 X I\n"}, {"\x1b[201~"}}}),
     [](const testing::TestParamInfo<Colagem>& info) {
       return std::string(info.param.nome);
     });
 
-TEST_F(TecladoDoConsoleTest, LinhaInacabadaAntesDaPerguntaApareceUmaVezNoPedido) {
+TEST_F(TecladoDoConsoleTest,
+       LinhaInacabadaAntesDaPerguntaApareceUmaVezNoPedido) {
   roteiro.rajadas = {{"1 X V\n2 X"}, {"s"}, {" I\n"}, {"n"}, {"x"}};
   EXPECT_EQ(executa(), 0);
-  EXPECT_EQ(roteiro.tela, banner + cicloDigitado("1 X V", resultado("XV")) +
-                              novoCiclo + cicloDigitado("2 X I", resultado("IX")) +
-                              fim + pausa + "\n");
+  EXPECT_EQ(roteiro.tela,
+            banner + cicloDigitado("1 X V", resultado("XV")) + novoCiclo +
+                cicloDigitado("2 X I", resultado("IX")) + fim + pausa + "\n");
 }
 
 struct FimDaEntrada {
@@ -148,8 +154,8 @@ TEST_P(EdicaoDaLinha, DeixaALinhaEOEcoDoTerminal) {
   roteiro.edicao.ecoDeControle = GetParam().ecoDeControle;
   roteiro.rajadas = {{GetParam().teclas}, {"n"}, {"x"}};
   EXPECT_EQ(executa(), 0);
-  const std::string depois = primeiro + segundo + resultado("XV") + pergunta +
-                             fim + pausa + "\n";
+  const std::string depois =
+      primeiro + segundo + resultado("XV") + pergunta + fim + pausa + "\n";
   ASSERT_GE(roteiro.tela.size(), depois.size());
   EXPECT_EQ(roteiro.tela.substr(roteiro.tela.size() - depois.size()), depois)
       << roteiro.tela;
@@ -163,19 +169,32 @@ const std::string kApaga = "\b \b";
 INSTANTIATE_TEST_SUITE_P(
     Teclado, EdicaoDaLinha,
     testing::Values(
-        Edicao{"apaga", "3\x7f" "1 X V\n", "3" + kApaga + "1 X V\n"},
+        Edicao{"apaga",
+               "3\x7f"
+               "1 X V\n",
+               "3" + kApaga + "1 X V\n"},
         Edicao{"ctrl_h_tambem_apaga", "3\b1 X V\n", "3" + kApaga + "1 X V\n"},
-        Edicao{"apaga_euro_inteiro", "\xe2\x82\xac\x7f" "1 X V\n",
+        Edicao{"apaga_euro_inteiro",
+               "\xe2\x82\xac\x7f"
+               "1 X V\n",
                "\xe2\x82\xac" + kApaga + "1 X V\n", true},
-        Edicao{"apaga_emoji_inteiro", "\xf0\x9f\x98\x80\x7f" "1 X V\n",
+        Edicao{"apaga_emoji_inteiro",
+               "\xf0\x9f\x98\x80\x7f"
+               "1 X V\n",
                "\xf0\x9f\x98\x80" + kApaga + kApaga + "1 X V\n", true},
-        Edicao{"apaga_a_til_inteiro_em_utf8", "\xc3\xa3\x7f" "1 X V\n",
+        Edicao{"apaga_a_til_inteiro_em_utf8",
+               "\xc3\xa3\x7f"
+               "1 X V\n",
                "\xc3\xa3" + kApaga + "1 X V\n", true},
-        Edicao{"sem_utf8_apaga_um_byte", "\xc3\xa3\x7f\x7f" "1 X V\n",
+        Edicao{"sem_utf8_apaga_um_byte",
+               "\xc3\xa3\x7f\x7f"
+               "1 X V\n",
                "\xc3\xa3" + kApaga + kApaga + "1 X V\n", false},
-        Edicao{"ctrl_u_apaga_a_linha", "2 X I\x15" "1 X V\n",
-               "2 X I" + kApaga + kApaga + kApaga + kApaga + kApaga +
-                   "1 X V\n"},
+        Edicao{
+            "ctrl_u_apaga_a_linha",
+            "2 X I\x15"
+            "1 X V\n",
+            "2 X I" + kApaga + kApaga + kApaga + kApaga + kApaga + "1 X V\n"},
         Edicao{"ctrl_w_apaga_a_palavra", "1 X I\x17V\n",
                "1 X I" + kApaga + "V\n"},
         Edicao{"ctrl_w_leva_os_brancos_e_a_palavra", "1 X II  \x17V\n",
@@ -183,15 +202,27 @@ INSTANTIATE_TEST_SUITE_P(
         // A word is letters, digits and _: Ctrl-W stops at the +.
         Edicao{"ctrl_w_para_no_que_nao_e_palavra", "1 X V+I\x17\x7f\n",
                "1 X V+I" + kApaga + kApaga + "\n"},
-        Edicao{"controle_apagado", "\x01\x7f" "1 X V\n",
+        Edicao{"controle_apagado",
+               "\x01\x7f"
+               "1 X V\n",
                "^A" + kApaga + kApaga + "1 X V\n"},
-        Edicao{"controle_apagado_sem_echoctl", "\x01\x7f" "1 X V\n",
-               "\x01" "1 X V\n", false, false},
+        Edicao{"controle_apagado_sem_echoctl",
+               "\x01\x7f"
+               "1 X V\n",
+               "\x01"
+               "1 X V\n",
+               false, false},
         // From column 7, behind the prompt, a Tab takes one column.
-        Edicao{"tab", "\t\x7f" "1 X V\n", "\t\b1 X V\n"},
+        Edicao{"tab",
+               "\t\x7f"
+               "1 X V\n",
+               "\t\b1 X V\n"},
         Edicao{"ctrl_v_literal", "1 X\x16\x17\x7f V\n",
                "1 X^W" + kApaga + kApaga + " V\n"},
-        Edicao{"inicio", "X V\x1b[H" "1 \n", ""},
+        Edicao{"inicio",
+               "X V\x1b[H"
+               "1 \n",
+               ""},
         Edicao{"esquerda_e_delete", "1 X IV\x1b[D\x1b[D\x1b[3~\n", ""},
         Edicao{"direita_e_fim", "1 V\x1b[H\x1b[C\x1b[CX \x1b[F\n", ""},
         Edicao{"apaga_no_meio", "1 XX V\x1b[D\x1b[D\x7f\n", ""}),
@@ -201,20 +232,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Typed in the burst of the answer, and so edited at the next prompt.
 TEST_F(TecladoDoConsoleTest, EdicaoNaRajadaDaResposta) {
-  roteiro.rajadas = {{"1 I I\n"}, {"s2 X I\x15" "1 X I\x17V\n"}, {"n"}, {"x"}};
+  roteiro.rajadas = {{"1 I I\n"},
+                     {"s2 X I\x15"
+                      "1 X I\x17V\n"},
+                     {"n"},
+                     {"x"}};
   EXPECT_EQ(executa(), 0);
-  EXPECT_EQ(roteiro.tela,
-            banner + cicloDigitado("1 I I", resultado("II")) + novoCiclo +
-                menu + "2 X I" + kApaga + kApaga + kApaga + kApaga + kApaga +
-                "1 X I" + kApaga + "V\n" + primeiro + segundo +
-                resultado("XV") + pergunta + fim + pausa + "\n");
+  EXPECT_EQ(roteiro.tela, banner + cicloDigitado("1 I I", resultado("II")) +
+                              novoCiclo + menu + "2 X I" + kApaga + kApaga +
+                              kApaga + kApaga + kApaga + "1 X I" + kApaga +
+                              "V\n" + primeiro + segundo + resultado("XV") +
+                              pergunta + fim + pausa + "\n");
 }
 
 TEST_F(TecladoDoConsoleTest, CimaEBaixoTrazemAsLinhasDeAntes) {
-  roteiro.rajadas = {{"1 X V\n"}, {"s"}, {"2 X I\n"}, {"s"},
+  roteiro.rajadas = {{"1 X V\n"},
+                     {"s"},
+                     {"2 X I\n"},
+                     {"s"},
                      // Up twice, down once: the second line; then the first.
-                     {"\x1b[A\x1b[A\x1b[B\n"}, {"s"}, {"\x1b[A\x1b[A\n"},
-                     {"n"}, {"x"}};
+                     {"\x1b[A\x1b[A\x1b[B\n"},
+                     {"s"},
+                     {"\x1b[A\x1b[A\n"},
+                     {"n"},
+                     {"x"}};
   EXPECT_EQ(executa(), 0);
   const std::size_t segunda = roteiro.tela.find(resultado("IX"));
   ASSERT_NE(segunda, std::string::npos);

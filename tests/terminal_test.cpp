@@ -129,7 +129,7 @@ TEST(Terminal, PausaEsperaUmaTecla) {
   t.digita("x");
   EXPECT_EQ(t.esperaFim(), 0);
   EXPECT_EQ(t.tela().substr(t.tela().size() - kPausa.size() - 2 -
-                                kColagemDesligada.size()),
+                            kColagemDesligada.size()),
             kPausa + "\r\n" + kColagemDesligada);
   EXPECT_TRUE(mesmoModo(t.modo(), t.original()));
 }
@@ -363,7 +363,9 @@ TEST(Terminal, SuspensaoNoPedidoRedesenhaALinha) {
   paraEVolta(t);
   const std::size_t depois2 = t.tela().rfind("fg\r\n");
   ASSERT_TRUE(t.espera("\r\x1b[9C", depois2)) << t.tela().substr(depois2);
-  t.digita("V \x1b[F" "V\n");
+  t.digita(
+      "V \x1b[F"
+      "V\n");
   ASSERT_TRUE(t.espera("O resultado e:  XX\r\n", depois2))
       << t.tela().substr(depois2);
 }
@@ -462,7 +464,6 @@ TEST(Terminal, CtrlCESuspensaoJuntosDeixamOTerminalComoEstava) {
   }
 }
 
-
 // --- Pastes and keys that arrive in pieces ---
 
 struct Pedacos {
@@ -507,17 +508,25 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Pedacos{"de_uma_vez", {colado("1 I I\n2 X I\n")}, 0},
         // As the fault was seen: a second line 20 ms after the first.
-        Pedacos{"linha_a_linha", {kInicioDaColagem + "1 I I\n", "2 X I\n" + kFimDaColagem}, 20},
+        Pedacos{"linha_a_linha",
+                {kInicioDaColagem + "1 I I\n", "2 X I\n" + kFimDaColagem},
+                20},
         Pedacos{"no_meio_da_linha",
-                {kInicioDaColagem + "1 I", " I\n2 X", " I\n" + kFimDaColagem}, 30},
+                {kInicioDaColagem + "1 I", " I\n2 X", " I\n" + kFimDaColagem},
+                30},
         Pedacos{"no_meio_do_utf8",
-                {kInicioDaColagem + "1 \xc3", "\xa7\x7fI I\n2 X I\n" + kFimDaColagem}, 30},
+                {kInicioDaColagem + "1 \xc3",
+                 "\xa7\x7fI I\n2 X I\n" + kFimDaColagem},
+                30},
         Pedacos{"no_meio_da_marca",
-                {"\x1b[20", "0~1 I I\n2 X I\n\x1b[2", "01~"}, 30},
-        Pedacos{"no_meio_do_escape", {"\x1b", "[200~1 I I\n2 X I\n\x1b", "[201~"}, 30},
+                {"\x1b[20", "0~1 I I\n2 X I\n\x1b[2", "01~"},
+                30},
+        Pedacos{"no_meio_do_escape",
+                {"\x1b", "[200~1 I I\n2 X I\n\x1b", "[201~"},
+                30},
         Pedacos{"devagar",
-                {kInicioDaColagem, "1", " ", "I", " ", "I", "\n", "2", " X", " I",
-                 "\n", kFimDaColagem},
+                {kInicioDaColagem, "1", " ", "I", " ", "I", "\n", "2", " X",
+                 " I", "\n", kFimDaColagem},
                 60}),
     [](const testing::TestParamInfo<Pedacos>& info) {
       return std::string(info.param.nome);
@@ -537,7 +546,8 @@ TEST(Terminal, ColagemGrandeEmPedacosCadaLinhaNoSeuPedido) {
     ASSERT_TRUE(t.espera("Opcao: ", t.tela().rfind("Opcao: x")));
     t.digita("1 X V\n");
     ASSERT_TRUE(t.espera(resultado("XV")));
-    EXPECT_EQ(conta(t.tela(), "Opcao Invalida"), static_cast<std::size_t>(kLinhas));
+    EXPECT_EQ(conta(t.tela(), "Opcao Invalida"),
+              static_cast<std::size_t>(kLinhas));
   }
 }
 
@@ -551,11 +561,13 @@ TEST(Terminal, ColagemDeUmMegabyte) {
   t.digita("s");
   ASSERT_TRUE(t.espera(kNovoCiclo, t.tela().rfind(resultado("XV"))));
   std::string linhas;
-  while (linhas.size() < (1u << 20)) linhas += "x" + std::string(100, ' ') + "\n";
+  while (linhas.size() < (1u << 20))
+    linhas += "x" + std::string(100, ' ') + "\n";
   const std::size_t quantas = conta(linhas, "\n");
   t.envia(colado(linhas), 65536, 0);
   ASSERT_TRUE(t.esperaVezes("Opcao Invalida", quantas));
-  EXPECT_EQ(conta(t.tela(), "Opcao: x" + std::string(100, ' ') + "\r\n"), quantas);
+  EXPECT_EQ(conta(t.tela(), "Opcao: x" + std::string(100, ' ') + "\r\n"),
+            quantas);
 }
 
 // Pasted into the middle of a line, however much, it goes in before the
@@ -611,9 +623,8 @@ TEST_P(EdicaoNoTerminal, DaALinhaEditada) {
     t.digita(teclas);
     t.aguarda(30);
   }
-  ASSERT_TRUE(t.espera(std::string("O resultado e:  ") + GetParam().resultado +
-                           "\r\n",
-                       depois))
+  ASSERT_TRUE(t.espera(
+      std::string("O resultado e:  ") + GetParam().resultado + "\r\n", depois))
       << t.tela().substr(depois);
   if (!GetParam().eco.empty()) {
     std::string tela = t.tela().substr(t.tela().find("Opcao: ") + 7);
@@ -627,32 +638,119 @@ TEST_P(EdicaoNoTerminal, DaALinhaEditada) {
 INSTANTIATE_TEST_SUITE_P(
     Terminal, EdicaoNoTerminal,
     testing::Values(
-        Editada{"esquerda_direita", {"1 V", "\x1b[D", "\x1b[D", "X", "\x1b[C", " ", "\x1b[C", "\n"}, "C", "sane", "XV", ""},
-        Editada{"inicio_fim", {"X V", "\x1b[H", "1 ", "\x1b[F", "I\n"}, "C", "sane", "XVI", ""},
-        Editada{"inicio_fim_ss3", {"X V", "\x1bOH", "1 ", "\x1bOF", "I\n"}, "C", "sane", "XVI", ""},
-        Editada{"delete", {"1 X IV", "\x1b[D", "\x1b[D", "\x1b[3~", "\n"}, "C", "sane", "XV", ""},
-        Editada{"apaga_euro", {"\xe2\x82\xac\x7f" "1 X V\n"}, "C.UTF-8", "sane", "XV",
+        Editada{"esquerda_direita",
+                {"1 V", "\x1b[D", "\x1b[D", "X", "\x1b[C", " ", "\x1b[C", "\n"},
+                "C",
+                "sane",
+                "XV",
+                ""},
+        Editada{"inicio_fim",
+                {"X V", "\x1b[H", "1 ", "\x1b[F", "I\n"},
+                "C",
+                "sane",
+                "XVI",
+                ""},
+        Editada{"inicio_fim_ss3",
+                {"X V", "\x1bOH", "1 ", "\x1bOF", "I\n"},
+                "C",
+                "sane",
+                "XVI",
+                ""},
+        Editada{"delete",
+                {"1 X IV", "\x1b[D", "\x1b[D", "\x1b[3~", "\n"},
+                "C",
+                "sane",
+                "XV",
+                ""},
+        Editada{"apaga_euro",
+                {"\xe2\x82\xac\x7f"
+                 "1 X V\n"},
+                "C.UTF-8",
+                "sane",
+                "XV",
                 "\xe2\x82\xac\b \b1 X V\r\n"},
-        Editada{"apaga_emoji", {"\xf0\x9f\x98\x80\x7f" "1 X V\n"}, "C.UTF-8", "sane", "XV",
+        Editada{"apaga_emoji",
+                {"\xf0\x9f\x98\x80\x7f"
+                 "1 X V\n"},
+                "C.UTF-8",
+                "sane",
+                "XV",
                 "\xf0\x9f\x98\x80\b \b\b \b1 X V\r\n"},
-        Editada{"apaga_a_til_com_iutf8", {"\xc3\xa3\x7f" "1 X V\n"}, "C", "iutf8", "XV",
+        Editada{"apaga_a_til_com_iutf8",
+                {"\xc3\xa3\x7f"
+                 "1 X V\n"},
+                "C",
+                "iutf8",
+                "XV",
                 "\xc3\xa3\b \b1 X V\r\n"},
-        Editada{"apaga_a_til_sem_iutf8", {"\xc3\xa3\x7f\x7f" "1 X V\n"}, "C", "-iutf8", "XV",
+        Editada{"apaga_a_til_sem_iutf8",
+                {"\xc3\xa3\x7f\x7f"
+                 "1 X V\n"},
+                "C",
+                "-iutf8",
+                "XV",
                 "\xc3\xa3\b \b\b \b1 X V\r\n"},
-        Editada{"ctrl_h_apaga", {"3\b1 X V\n"}, "C", "sane", "XV", "3\b \b1 X V\r\n"},
-        Editada{"erase_do_usuario", {"3#1 X V\n"}, "C", "erase '#'", "XV", "3\b \b1 X V\r\n"},
-        Editada{"ctrl_u_numa_rajada", {"2 X I\x15" "1 X V\n"}, "C", "sane", "XV", ""},
-        Editada{"ctrl_u_no_pedido", {"2 X I", "\x15", "1 X V\n"}, "C", "sane", "XV",
+        Editada{"ctrl_h_apaga",
+                {"3\b1 X V\n"},
+                "C",
+                "sane",
+                "XV",
+                "3\b \b1 X V\r\n"},
+        Editada{"erase_do_usuario",
+                {"3#1 X V\n"},
+                "C",
+                "erase '#'",
+                "XV",
+                "3\b \b1 X V\r\n"},
+        Editada{"ctrl_u_numa_rajada",
+                {"2 X I\x15"
+                 "1 X V\n"},
+                "C",
+                "sane",
+                "XV",
+                ""},
+        Editada{"ctrl_u_no_pedido",
+                {"2 X I", "\x15", "1 X V\n"},
+                "C",
+                "sane",
+                "XV",
                 "2 X I\b \b\b \b\b \b\b \b\b \b1 X V\r\n"},
-        Editada{"ctrl_w_numa_rajada", {"1 X I\x17V\n"}, "C", "sane", "XV", "1 X I\b \bV\r\n"},
-        Editada{"ctrl_w_no_pedido", {"1 X I", "\x17", "V\n"}, "C", "sane", "XV", "1 X I\b \bV\r\n"},
-        Editada{"controle_sem_echoctl", {"\x01\x7f" "1 X V\n"}, "C", "-echoctl", "XV",
-                "\x01" "1 X V\r\n"},
-        Editada{"controle_com_echoctl", {"\x01\x7f" "1 X V\n"}, "C", "echoctl", "XV",
+        Editada{"ctrl_w_numa_rajada",
+                {"1 X I\x17V\n"},
+                "C",
+                "sane",
+                "XV",
+                "1 X I\b \bV\r\n"},
+        Editada{"ctrl_w_no_pedido",
+                {"1 X I", "\x17", "V\n"},
+                "C",
+                "sane",
+                "XV",
+                "1 X I\b \bV\r\n"},
+        Editada{"controle_sem_echoctl",
+                {"\x01\x7f"
+                 "1 X V\n"},
+                "C",
+                "-echoctl",
+                "XV",
+                "\x01"
+                "1 X V\r\n"},
+        Editada{"controle_com_echoctl",
+                {"\x01\x7f"
+                 "1 X V\n"},
+                "C",
+                "echoctl",
+                "XV",
                 "^A\b \b\b \b1 X V\r\n"},
-        Editada{"ctrl_v_literal", {"1 X\x16\x17\x7f V\n"}, "C", "sane", "XV", ""},
+        Editada{
+            "ctrl_v_literal", {"1 X\x16\x17\x7f V\n"}, "C", "sane", "XV", ""},
         Editada{"cr_sem_icrnl", {"1 X V\r"}, "C", "-icrnl", "XV", ""},
-        Editada{"ctrl_d_no_meio_da_linha", {"1 X", "\x04", " V\n"}, "C", "sane", "XV", ""}),
+        Editada{"ctrl_d_no_meio_da_linha",
+                {"1 X", "\x04", " V\n"},
+                "C",
+                "sane",
+                "XV",
+                ""}),
     [](const testing::TestParamInfo<Editada>& info) {
       return std::string(info.param.nome);
     });
