@@ -16,6 +16,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "platform/colagem_vt.h"
 #include "platform/console.h"
 #include "platform/teclas_vt.h"
 
@@ -41,11 +42,6 @@ volatile std::sig_atomic_t gContinuacoes = 0;
 // while the key mode is switched, so that no handler sees it half done.
 sigset_t gTratados;
 
-// Bracketed paste: the terminal marks pasted text, so that it is never
-// taken for keys.
-constexpr char kColagemLigada[] = "\x1b[?2004h";
-constexpr char kColagemDesligada[] = "\x1b[?2004l";
-
 void escreveNoTerminal(const char* texto, std::size_t tamanho) {
   while (tamanho > 0) {
     const ssize_t n = write(gTerminal, texto, tamanho);
@@ -60,7 +56,7 @@ void escreveNoTerminal(const char* texto, std::size_t tamanho) {
 // off. Every way out and every stop comes through here.
 void restauraTerminal() {
   if (gModoTecla == 0) return;
-  escreveNoTerminal(kColagemDesligada, sizeof kColagemDesligada - 1);
+  escreveNoTerminal(colagemVt::kDesligada, sizeof colagemVt::kDesligada - 1);
   tcsetattr(gTerminal, TCSANOW, &gOriginal);
 }
 
@@ -84,7 +80,7 @@ void instala(int sinal, void (*tratador)(int));
 void retomaModoTecla() {
   if (gModoTecla == 0) return;
   tcsetattr(gTerminal, TCSANOW, &gModo);
-  escreveNoTerminal(kColagemLigada, sizeof kColagemLigada - 1);
+  escreveNoTerminal(colagemVt::kLigada, sizeof colagemVt::kLigada - 1);
 }
 
 void aoSuspender(int sinal) {
@@ -171,12 +167,29 @@ class SinaisBloqueados {
   sigset_t antes_;
 };
 
-bool localeEhUtf8() {
-  const char* antes = std::setlocale(LC_CTYPE, "");
-  const bool utf8 =
-      antes != nullptr && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+enum class Locale { utf8, c, outro };
+
+// The C or POSIX locale is what a system gives where nobody chose one
+// (containers, minimal servers), and so is a locale named but not installed:
+// it says nothing of the terminal. Any other locale is a choice.
+Locale localeDoAmbiente() {
+  const char* nome = std::setlocale(LC_CTYPE, "");
+  Locale locale = Locale::outro;
+  if (nome == nullptr || std::strcmp(nome, "C") == 0 ||
+      std::strcmp(nome, "POSIX") == 0) {
+    locale = Locale::c;
+  } else if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) {
+    locale = Locale::utf8;
+  }
   std::setlocale(LC_CTYPE, "C");
-  return utf8;
+  return locale;
+}
+
+// A terminal set to erase UTF-8 characters whole (IUTF8) is one that takes
+// and sends UTF-8.
+bool terminalUtf8(int fd) {
+  termios modo;
+  return tcgetattr(fd, &modo) == 0 && (modo.c_iflag & IUTF8) != 0;
 }
 
 ssize_t leSemInterrupcao(int fd, void* destino, std::size_t capacidade) {
@@ -262,9 +275,13 @@ void preparaPadroes() {
 }
 
 void inicia() {
-  const bool utf8 = localeEhUtf8();
+  const Locale locale = localeDoAmbiente();
+  const bool utf8 = locale == Locale::utf8;
   gSaidaEhTerminal = isatty(STDOUT_FILENO) != 0;
-  gDisplayUtf8 = utf8 && gSaidaEhTerminal;
+  // In the C locale the terminal's own word is taken, as for the keys; a
+  // pipe or a file gets the program's bytes as they are.
+  gDisplayUtf8 = gSaidaEhTerminal &&
+                 (utf8 || (locale == Locale::c && terminalUtf8(STDOUT_FILENO)));
   gTecladoUtf8 = utf8;
 
   gTerminal = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -273,8 +290,7 @@ void inicia() {
     gTerminal = -1;
   }
   if (gTerminal < 0) return;
-  // A terminal set to erase UTF-8 characters whole sends them too.
-  if ((gOriginal.c_iflag & IUTF8) != 0) gTecladoUtf8 = true;
+  if (terminalUtf8(gTerminal)) gTecladoUtf8 = true;
 
   // Only the controlling terminal has our session; /dev/tty is that one.
   gEntradaEhTerminal = tcgetsid(STDIN_FILENO) == getsid(0);
@@ -353,7 +369,7 @@ void ligaModoTecla() {
   gModoTecla = 1;
   gRetomado = 0;
   tcsetattr(gTerminal, TCSANOW, &gModo);
-  escreveNoTerminal(kColagemLigada, sizeof kColagemLigada - 1);
+  escreveNoTerminal(colagemVt::kLigada, sizeof colagemVt::kLigada - 1);
 }
 
 void desligaModoTecla() {

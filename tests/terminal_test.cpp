@@ -391,6 +391,57 @@ INSTANTIATE_TEST_SUITE_P(Terminal, MensagemDeZero,
                          testing::Values(Codificacao{"C.UTF-8", "N\xc3\xa3o"},
                                          Codificacao{"C", "N\xe3o"}));
 
+// The terminal set up by a shell line (stty, the locale) before the
+// program; "$0" is the program.
+struct TerminalAjustado {
+  const char* nome;
+  const char* comando;
+  const char* naoExiste;
+};
+
+void PrintTo(const TerminalAjustado& caso, std::ostream* os) {
+  *os << caso.nome;
+}
+
+class ZeroNoLocaleC : public testing::TestWithParam<TerminalAjustado> {};
+
+TEST_P(ZeroNoLocaleC, SegueOIutf8DoTerminal) {
+  Terminal t({"/bin/sh", "-c", GetParam().comando, kPrograma}, {});
+  chegaAPergunta(t, "2 X X\n");
+  EXPECT_NE(t.tela().find(std::string("Resultado ZERO. ") +
+                          GetParam().naoExiste + " existe nos romanos!\r\n"),
+            std::string::npos)
+      << t.tela();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminal, ZeroNoLocaleC,
+    testing::Values(
+        TerminalAjustado{"c_com_iutf8", "stty iutf8 && LC_ALL=C exec \"$0\"",
+                         "N\xc3\xa3o"},
+        TerminalAjustado{"posix_com_iutf8",
+                         "stty iutf8 && LC_ALL=POSIX exec \"$0\"",
+                         "N\xc3\xa3o"},
+        TerminalAjustado{
+            "lang_c_com_iutf8",
+            "stty iutf8 && unset LC_ALL LC_CTYPE && LANG=C exec \"$0\"",
+            "N\xc3\xa3o"},
+        // Named but not installed: the program runs in the C locale.
+        TerminalAjustado{"locale_ausente_com_iutf8",
+                         "stty iutf8 && LC_ALL=xx_XX.UTF-8 exec \"$0\"",
+                         "N\xc3\xa3o"},
+        TerminalAjustado{"c_sem_iutf8", "stty -iutf8 && LC_ALL=C exec \"$0\"",
+                         "N\xe3o"},
+        TerminalAjustado{"utf8_sem_iutf8",
+                         "stty -iutf8 && LC_ALL=C.UTF-8 exec \"$0\"",
+                         "N\xc3\xa3o"},
+        // A pipe gets the program's own bytes whatever the terminal is.
+        TerminalAjustado{"c_com_iutf8_num_pipe",
+                         "stty iutf8 && LC_ALL=C \"$0\" | cat", "N\xe3o"}),
+    [](const testing::TestParamInfo<TerminalAjustado>& caso) {
+      return std::string(caso.param.nome);
+    });
+
 struct Saida {
   const char* nome;
   const char* teclas;  // typed at the question; empty: the signal is sent
