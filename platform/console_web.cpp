@@ -8,7 +8,9 @@
 #include <emscripten/emscripten.h>
 
 #include <cstddef>
+#include <cwchar>
 
+#include "platform/colagem_vt.h"
 #include "platform/console.h"
 #include "platform/teclas_vt.h"
 
@@ -45,6 +47,18 @@ EM_JS(int, webDeveCeder, (),
       { return Module.romanosConsole.deveCeder() ? 1 : 0; });
 
 EM_JS(int, webColunas, (), { return Module.romanosConsole.colunas(); });
+
+// The page strips the markers out of what is pasted, and puts the terminal's
+// paste marking off when Ctrl-C ends the program: it learns them here.
+EM_JS(void, webConheceColagem,
+      (const char* desligada, int nDesligada, const char* inicio, int nInicio,
+       const char* fim, int nFim),
+      {
+        Module.romanosConsole.conheceColagem(
+            HEAPU8.slice(desligada, desligada + nDesligada),
+            HEAPU8.slice(inicio, inicio + nInicio),
+            HEAPU8.slice(fim, fim + nFim));
+      });
 
 namespace {
 
@@ -89,7 +103,11 @@ namespace console {
 // The page hands over no descriptors of its own to close.
 void preparaPadroes() {}
 
-void inicia() {}
+void inicia() {
+  using namespace colagemVt;
+  webConheceColagem(kDesligada, sizeof kDesligada - 1, kInicio,
+                    sizeof kInicio - 1, kFim, sizeof kFim - 1);
+}
 
 std::size_t leEntrada(char* destino, std::size_t capacidade) {
   return static_cast<std::size_t>(webLeEntrada(destino, limite(capacidade)));
@@ -117,9 +135,13 @@ std::size_t tomaLinhaDigitada(char*, std::size_t, bool& jaMostrada) {
 std::size_t mostraDigitado(char*, std::size_t tamanho) { return tamanho; }
 
 // xterm.js marks pastes once asked to.
-void ligaModoTecla() { ecoa("\x1b[?2004h", 8); }
+void ligaModoTecla() {
+  ecoa(colagemVt::kLigada, sizeof colagemVt::kLigada - 1);
+}
 
-void desligaModoTecla() { ecoa("\x1b[?2004l", 8); }
+void desligaModoTecla() {
+  ecoa(colagemVt::kDesligada, sizeof colagemVt::kDesligada - 1);
+}
 
 // A long paste is taken in turns with the browser, which goes on drawing and
 // reading keys, Ctrl-C among them.
@@ -159,3 +181,11 @@ bool saidaNaTela() { return true; }
 int colunas() { return webColunas(); }
 
 }  // namespace console
+
+// xterm.js asks this for every character it draws, so that it gives each the
+// columns the line editor counts for it: otherwise the cursor the editor
+// moves and the text the screen shows part ways. Called while the program
+// waits for a key, so it must never wait itself.
+extern "C" int romanos_largura(unsigned ponto) {
+  return wcwidth(static_cast<wchar_t>(ponto));
+}

@@ -72,6 +72,19 @@ class ConsoleRomanos {
     this.inicioDaPrimeira = 0;
     this.acorda = null;
     this.vezDesde = 0;
+    // How the program marks pastes, as it tells as it starts:
+    // {desligada, inicio, fim}; null until then.
+    this.colagem = null;
+  }
+
+  // Each as its bytes, ASCII.
+  conheceColagem(desligada, inicio, fim) {
+    const texto = (bytes) => String.fromCharCode(...bytes);
+    this.colagem = {
+      desligada: texto(desligada),
+      inicio: texto(inicio),
+      fim: texto(fim),
+    };
   }
 
   temTeclado() {
@@ -165,7 +178,8 @@ class ConsoleRomanos {
     this.interrompido = true;
     // Paste marking goes with the program.
     this.desenha(
-        '^' + String.fromCharCode(byte + 0x40) + '\r\n\x1b[?2004l');
+        '^' + String.fromCharCode(byte + 0x40) + '\r\n' +
+        (this.colagem?.desligada ?? ''));
     this.aoInterromper();
   }
 

@@ -62,6 +62,8 @@ const terminal = new Terminal({
   fontFamily: 'monospace',
   fontSize: kFonteMaxima,
   scrollback: 5000,
+  // For terminal.unicode, which takes the program's widths.
+  allowProposedApi: true,
 });
 const ajuste = new FitAddon.FitAddon();
 terminal.loadAddon(ajuste);
@@ -339,6 +341,64 @@ function tomaOTexto() {
 }
 tomaOTexto();
 
+// --- widths ---
+
+// The program's line editor moves the cursor by the columns it counts for
+// each character; xterm must draw each one as wide, or the screen and the
+// line part ways (a Backspace over an emoji would erase half a letter more).
+// So xterm asks the program itself, whose code every session shares.
+let larguraDoPrograma = null;
+
+function usaLargurasDoPrograma() {
+  // What the program cannot draw takes no column, as in xterm's own tables.
+  const largura = (ponto) => {
+    if (larguraDoPrograma === null) return ponto < 32 ? 0 : 1;
+    const l = larguraDoPrograma(ponto);
+    return l < 0 ? 0 : l > 2 ? 2 : l;
+  };
+  terminal.unicode.register({
+    version: 'romanos',
+    wcwidth: largura,
+    // As xterm's own provider: a character of no width joins the one before
+    // it in its cell, and the cell is as wide as the wider of the two.
+    charProperties(ponto, anterior) {
+      let l = largura(ponto);
+      let junta = l === 0 && anterior !== 0;
+      if (junta) {
+        const doAnterior = (anterior >> 1) & 3;
+        if (doAnterior === 0) junta = false;
+        else if (doAnterior > l) l = doAnterior;
+      }
+      return (l << 1) | (junta ? 1 : 0);
+    },
+  });
+  terminal.unicode.activeVersion = 'romanos';
+}
+usaLargurasDoPrograma();
+
+// --- pastes ---
+
+// xterm marks a paste as the program asked, but passes on whatever the
+// pasted text holds: an end marker in it ends the paste early, and the rest
+// is then taken as typed, answering the question. A stray Esc, or the start
+// of a marker, would join the real end marker into another sequence and
+// keep the paste open. So nothing of either is left inside a paste, as
+// terminals that filter their pastes do. Only xterm makes text of this
+// shape, and only for a paste.
+function limpaColagem(texto, marcas) {
+  if (!marcas) return texto;
+  const {inicio, fim} = marcas;
+  if (texto.length < inicio.length + fim.length || !texto.startsWith(inicio) ||
+      !texto.endsWith(fim)) {
+    return texto;
+  }
+  const dentro = texto.slice(inicio.length, texto.length - fim.length)
+                     .replaceAll(inicio, '')
+                     .replaceAll(fim, '')
+                     .replaceAll('\x1b', '');
+  return inicio + dentro + fim;
+}
+
 // --- sessions ---
 
 const estado = {
@@ -398,9 +458,11 @@ function iniciaSessao(entrada) {
   consoleAtual = meuConsole;
   // No command line in a page: argc 1, and argv is never read then.
   criaRomanos({romanosConsole: meuConsole})
-      .then(
-          (programa) => programa.ccall(
-              'main', 'number', ['number', 'number'], [1, 0], {async: true}))
+      .then((programa) => {
+        larguraDoPrograma = programa._romanos_largura;
+        return programa.ccall(
+            'main', 'number', ['number', 'number'], [1, 0], {async: true});
+      })
       .then(() => encerra(sessao, 'terminou'))
       // A program that failed has ended all the same: the next key starts
       // a new one.
@@ -410,7 +472,8 @@ function iniciaSessao(entrada) {
       });
 }
 
-terminal.onData((texto) => {
+terminal.onData((dados) => {
+  let texto = limpaColagem(dados, consoleAtual.colagem);
   const sessao = estado.atual;
   if (sessao.fim !== null) {
     terminal.write('\r\n\r\n');

@@ -1,6 +1,7 @@
 // The line editor and pastes in the page, through xterm.js in Debian's
 // chromium, headless: pasted text never answers the question however it is
-// cut, a line of any length, and the signal keys.
+// cut or whatever it holds, a line of any length, the signal keys, and the
+// screen showing the line the program holds whatever its characters.
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
@@ -8,6 +9,7 @@ import {pathToFileURL} from 'node:url';
 import {chromium} from 'playwright-core';
 
 import {pastaDoSite} from './comum.mjs';
+import {comAjudantes} from './no_navegador.mjs';
 
 const kOpcao = 'Opcao: ';
 const kPergunta = 'Deseja continuar: s ou n (S ou N)?: ';
@@ -26,8 +28,10 @@ after(async () => {
   await navegador?.close();
 });
 
-async function abre() {
+// antesDoPrograma: a function run in the page before its own script.
+async function abre(antesDoPrograma = null) {
   const pagina = await navegador.newPage({viewport: {width: 900, height: 700}});
+  if (antesDoPrograma) await pagina.addInitScript(antesDoPrograma);
   const problemas = [];
   pagina.on('console', (m) => {
     if (m.type() === 'error') problemas.push('console: ' + m.text());
@@ -66,6 +70,15 @@ async function espera(pagina, texto, timeout = 20000) {
   }, [texto, pagina.visto], {timeout});
   pagina.visto = await pagina.evaluate(() => window.romanos.atual.saida.length);
 }
+
+// The screen as xterm holds it, one string per row, and the cursor, once
+// everything written so far has been drawn.
+const tela = (pagina) => pagina.evaluate(comAjudantes(`(async () => {
+  const linhas = await tela();
+  const b = t.buffer.active;
+  return {linhas, cursor: [b.cursorX, b.baseY + b.cursorY]};
+})()`));
+const noPagina = (pagina, expressao) => pagina.evaluate(comAjudantes(expressao));
 
 // As xterm sends it: a paste, marked as the program asked, or raw bytes.
 const cola = (pagina, texto) =>
@@ -165,5 +178,140 @@ test('Ctrl-\\ ends the program as Ctrl-C does', async () => {
       () => window.romanos.atual.fim !== null, null, {timeout: 5000});
   assert.equal(await pagina.evaluate(() => window.romanos.atual.fim),
                'interrompido');
+  await pagina.semProblemas();
+});
+
+// xterm passes on whatever a paste holds inside the markers it puts around
+// it; none of it may end the paste, keep it open, or answer the question.
+describe('a paste holding markers or Esc', () => {
+  const casos = {
+    'an end marker, then an answer': '1 X I\n' + kFim + 'n',
+    'a start marker': kInicio + '1 X I\nn',
+    'an end marker cut short at its end': '1 X I\n\x1b[201',
+    'a lone Esc at its end': '1 X I\n\x1b',
+    'a marker made of two': '1 X I\n\x1b[20' + kFim + '1~n',
+  };
+  for (const [nome, texto] of Object.entries(casos)) {
+    test(nome + ': the line is computed, and only a typed key answers',
+         async () => {
+           const pagina = await abre();
+           await espera(pagina, kOpcao);
+           await cola(pagina, texto);
+           await espera(pagina, 'O resultado e:  XI\n' + kPergunta);
+           await new Promise((r) => setTimeout(r, 300));
+           assert.equal(await pagina.evaluate(() => window.romanos.atual.fim),
+                        null);
+           assert.ok(!(await saida(pagina)).includes(' Fim '));
+           await pagina.keyboard.type('n');
+           await espera(pagina, kPausa);
+           await pagina.semProblemas();
+         });
+  }
+});
+
+// The program counts each character's columns and moves the cursor by
+// them; the screen must draw each as wide, or a person reads one numeral
+// and the program computes another. Emoji and kana come as an emoji panel
+// or an input method gives them: text with no key.
+describe('the screen shows the line the program holds', () => {
+  const tecla = (nome) => async (p) => p.keyboard.press(nome);
+  const digitado = (texto) => async (p) => p.keyboard.type(texto);
+  const semTecla = (texto, substitui = 0) => async (p) => noPagina(
+      p, `semTecla('insertText', ${JSON.stringify(texto)}, ${substitui})`);
+  const substitui = (texto, quantos) => async (p) => noPagina(
+      p, `semTecla('insertReplacementText', ${JSON.stringify(texto)}, ${quantos})`);
+  const casos = [
+    {
+      nome: 'an emoji erased by Backspace',
+      passos: [digitado('1 XV'), semTecla('\u{1F600}'), tecla('Backspace'),
+               digitado(' I')],
+      linha: '1 XV I',
+      resultado: 'XVI',
+    },
+    {
+      nome: 'kana erased by Backspace',
+      passos: [digitado('1 XV'), semTecla('\u30AB\u30CA'), tecla('Backspace'),
+               tecla('Backspace'), digitado(' I')],
+      linha: '1 XV I',
+      resultado: 'XVI',
+    },
+    {
+      nome: 'Left over an emoji, then Backspace',
+      passos: [digitado('1 X'), semTecla('\u{1F600}'), digitado(' V'),
+               tecla('ArrowLeft'), tecla('ArrowLeft'), tecla('Backspace'),
+               tecla('End'), digitado('I')],
+      linha: '1 X VI',
+      resultado: 'XVI',
+    },
+    {
+      nome: 'Ctrl-U after an emoji keeps the prompt',
+      passos: [digitado('1 XV'), semTecla('\u{1F600}'), tecla('Control+u'),
+               digitado('2 X V')],
+      linha: '2 X V',
+      resultado: 'V',
+    },
+    {
+      // Deletions counted in UTF-16 units would take the X too.
+      nome: 'text with no key replacing an emoji',
+      passos: [semTecla('1 X\u{1F600}'), substitui('V', 2), digitado(' I')],
+      linha: '1 XV I',
+      resultado: 'XVI',
+    },
+  ];
+  for (const {nome, passos, linha, resultado} of casos) {
+    test(nome, async () => {
+      const pagina = await abre();
+      await espera(pagina, kOpcao);
+      for (const passo of passos) {
+        await passo(pagina);
+        await new Promise((r) => setTimeout(r, 20));
+      }
+      const antes = await tela(pagina);
+      const [coluna, linhaDoCursor] = antes.cursor;
+      // Spaces the editor wrote over what it erased are no text.
+      assert.equal(antes.linhas[linhaDoCursor].trimEnd(), kOpcao + linha);
+      assert.equal(coluna, (kOpcao + linha).length);
+      await pagina.keyboard.press('Enter');
+      await espera(pagina, kPergunta);
+      assert.ok((await saida(pagina))
+                    .includes('O resultado e:  ' + resultado + '\n' + kPergunta));
+      assert.ok((await tela(pagina))
+                    .linhas.map((l) => l.trimEnd())
+                    .includes(kOpcao + linha));
+      await pagina.semProblemas();
+    });
+  }
+});
+
+// What is typed before the program is ready waits for it; what is typed
+// just after must not jump ahead of it.
+test('keys typed as the program gets ready keep their order', async () => {
+  const pagina = await abre(() => {
+    let estado;
+    Object.defineProperty(window, 'romanos', {
+      configurable: true,
+      get: () => estado,
+      set: (valor) => {
+        estado = valor;
+        const t = valor.terminal;
+        // Once the page's script has run: the session is there, the program
+        // not yet ready.
+        queueMicrotask(() => t.input('1 X'));
+        const escreve = t.write.bind(t);
+        let primeira = true;
+        t.write = (...args) => {
+          if (primeira) {
+            primeira = false;
+            // Right after the program's first output, before the held keys
+            // are given.
+            queueMicrotask(() => t.input(' V\r'));
+          }
+          return escreve(...args);
+        };
+      },
+    });
+  });
+  await espera(pagina, 'O resultado e:  XV\n' + kPergunta);
+  assert.ok(!(await saida(pagina)).includes('Opcao Invalida'));
   await pagina.semProblemas();
 });
