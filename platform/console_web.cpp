@@ -8,11 +8,11 @@
 #include <emscripten/emscripten.h>
 
 #include <cstddef>
-#include <cwchar>
 
 #include "platform/colagem_vt.h"
 #include "platform/console.h"
 #include "platform/teclas_vt.h"
+#include "utf8.h"
 
 // The instance's console is Module.romanosConsole, one per session, so a
 // restarted session never sees the keys of the one before.
@@ -187,5 +187,5 @@ int colunas() { return webColunas(); }
 // moves and the text the screen shows part ways. Called while the program
 // waits for a key, so it must never wait itself.
 extern "C" int romanos_largura(unsigned ponto) {
-  return wcwidth(static_cast<wchar_t>(ponto));
+  return utf8::largura(static_cast<char32_t>(ponto));
 }
