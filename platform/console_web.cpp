@@ -189,3 +189,13 @@ int colunas() { return webColunas(); }
 extern "C" int romanos_largura(unsigned ponto) {
   return utf8::largura(static_cast<char32_t>(ponto));
 }
+
+// Whether ponto is drawn in one cell with the character before it, and
+// erased and passed over with it: the page asks as xterm draws, and as it
+// turns a change of its text field into Backspaces.
+extern "C" int romanos_junta(unsigned anterior, unsigned ponto) {
+  return utf8::junta(static_cast<char32_t>(anterior),
+                     static_cast<char32_t>(ponto))
+             ? 1
+             : 0;
+}

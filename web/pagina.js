@@ -222,8 +222,9 @@ function tomaOTexto() {
       ++comum;
     // Never half of a character outside the BMP.
     if (comum > 0 && /[\ud800-\udbff]/.test(de[comum - 1])) --comum;
+    comum = inicioDoCaractere(de, comum);
     const novo = para.slice(comum);
-    const texto = kApaga.repeat([...de.slice(comum)].length) +
+    const texto = kApaga.repeat(caracteresNoPrograma(de.slice(comum))) +
         novo.replace(/\r?\n/g, '\r');
     // A line ended starts the textarea afresh, as xterm does at Enter.
     if (/\n/.test(novo)) area.value = '';
@@ -344,37 +345,70 @@ tomaOTexto();
 // --- widths ---
 
 // The program's line editor moves the cursor by the columns it counts for
-// each character; xterm must draw each one as wide, or the screen and the
+// each character, and takes a character with the marks and joined emoji
+// that follow it as one; xterm must draw them so, or the screen and the
 // line part ways (a Backspace over an emoji would erase half a letter more).
-// So xterm asks the program itself, whose code every session shares.
-let larguraDoPrograma = null;
+// So xterm, and the page's own handling of text, ask the program itself,
+// whose code every session shares.
+let programaDasLarguras = null;
 
+// What the program cannot draw takes no column, as in xterm's own tables.
+function largura(ponto) {
+  if (programaDasLarguras === null) return ponto < 32 ? 0 : 1;
+  const l = programaDasLarguras._romanos_largura(ponto);
+  return l < 0 ? 0 : l > 2 ? 2 : l;
+}
+
+function junta(anterior, ponto) {
+  return programaDasLarguras !== null &&
+      programaDasLarguras._romanos_junta(anterior, ponto) !== 0;
+}
+
+// xterm hands each character the value given for the one before it (0 after
+// a control or a sequence): the character itself, its cell's width, and
+// whether it joined the cell before.
 function usaLargurasDoPrograma() {
-  // What the program cannot draw takes no column, as in xterm's own tables.
-  const largura = (ponto) => {
-    if (larguraDoPrograma === null) return ponto < 32 ? 0 : 1;
-    const l = larguraDoPrograma(ponto);
-    return l < 0 ? 0 : l > 2 ? 2 : l;
-  };
   terminal.unicode.register({
     version: 'romanos',
     wcwidth: largura,
-    // As xterm's own provider: a character of no width joins the one before
-    // it in its cell, and the cell is as wide as the wider of the two.
     charProperties(ponto, anterior) {
       let l = largura(ponto);
-      let junta = l === 0 && anterior !== 0;
-      if (junta) {
-        const doAnterior = (anterior >> 1) & 3;
-        if (doAnterior === 0) junta = false;
-        else if (doAnterior > l) l = doAnterior;
-      }
-      return (l << 1) | (junta ? 1 : 0);
+      const daCelula = (anterior >> 1) & 3;
+      const juntou = anterior !== 0 && daCelula !== 0 && junta(anterior >> 3, ponto);
+      if (juntou) l = Math.max(l, daCelula);
+      return (ponto << 3) | (l << 1) | (juntou ? 1 : 0);
     },
   });
   terminal.unicode.activeVersion = 'romanos';
 }
 usaLargurasDoPrograma();
+
+// How many characters, as the program erases them, texto holds.
+function caracteresNoPrograma(texto) {
+  let quantos = 0;
+  let anterior = 0;
+  for (const c of texto) {
+    const ponto = c.codePointAt(0);
+    if (quantos === 0 || !junta(anterior, ponto)) ++quantos;
+    anterior = ponto;
+  }
+  return quantos;
+}
+
+// Where the character, as the program takes it, that holds the code point
+// at posicao in texto starts: a mark changed alone takes with it the letter
+// it sits on.
+function inicioDoCaractere(texto, posicao) {
+  while (posicao > 0 && posicao < texto.length) {
+    const antes =
+        posicao >= 2 && /[\udc00-\udfff]/.test(texto[posicao - 1]) ?
+        posicao - 2 :
+        posicao - 1;
+    if (!junta(texto.codePointAt(antes), texto.codePointAt(posicao))) break;
+    posicao = antes;
+  }
+  return posicao;
+}
 
 // --- pastes ---
 
@@ -459,7 +493,7 @@ function iniciaSessao(entrada) {
   // No command line in a page: argc 1, and argv is never read then.
   criaRomanos({romanosConsole: meuConsole})
       .then((programa) => {
-        larguraDoPrograma = programa._romanos_largura;
+        programaDasLarguras = programa;
         return programa.ccall(
             'main', 'number', ['number', 'number'], [1, 0], {async: true});
       })
