@@ -144,7 +144,8 @@ describe('at the keyboard', () => {
     assert.equal(await cedo.fim, 'interrompido');
     await depoisDoFim();
     assert.equal(cedo.texto(), '');
-    assert.equal(cedo.tela(), kInterrompido);
+    // Paste marking was never turned on, so there is none to turn off.
+    assert.equal(cedo.tela(), '^C\r\n');
   });
 
   test('kept keys: Ctrl-W takes a word; Ctrl-D ends the input', async () => {
