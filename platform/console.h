@@ -81,14 +81,20 @@ struct Tecla {
     baixo,
     esquerda,
     direita,
-    inicio,  // Home
-    fim,     // End
-    apaga,   // Delete
-    escape,  // Esc alone
-    outra,   // any other key that types no text: F1, Alt with a key...
+    inicio,                // Home
+    fim,                   // End
+    apaga,                 // Delete
+    palavraAnterior,       // Alt-b, Ctrl-Left
+    palavraSeguinte,       // Alt-f, Ctrl-Right
+    apagaPalavraSeguinte,  // Alt-d
+    apagaPalavraAnterior,  // Alt-Backspace
+    escape,                // Esc alone
+    outra,  // any other key that types no text: F1, Alt with a key...
     // Pasted text comes between these two, as the characters pasted.
     inicioDeColagem,
     fimDeColagem,
+    // No key: the display's width changed; colunas() tells the new one.
+    redimensiona,
   };
   Tipo tipo = outra;
   char texto[8] = {};
@@ -135,6 +141,10 @@ bool saidaNaTela();
 
 // How many columns the display has; 0 when it is not known.
 int colunas();
+
+// Whether the display takes escape sequences to move its cursor and clear
+// its rows: not a dumb terminal, nor an editor's shell buffer.
+bool aceitaEscapes();
 
 }  // namespace console
 

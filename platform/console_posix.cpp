@@ -27,6 +27,7 @@ bool gDisplayUtf8 = false;
 bool gTecladoUtf8 = false;
 bool gEntradaEhTerminal = false;
 bool gSaidaEhTerminal = false;
+bool gAceitaEscapes = true;
 
 // The handlers read these only while gModoTecla is 1, and gModoTecla is
 // set only after them, behind a fence, with every handled signal blocked.
@@ -37,6 +38,8 @@ volatile std::sig_atomic_t gModoTecla = 0;
 volatile std::sig_atomic_t gRetomado = 0;
 // Counts every continue, so that a stop asked for can be told to have come.
 volatile std::sig_atomic_t gContinuacoes = 0;
+// Set when the display's width may have changed.
+volatile std::sig_atomic_t gRedimensionado = 0;
 
 // Every signal we handle, blocked while any of their handlers runs and
 // while the key mode is switched, so that no handler sees it half done.
@@ -56,7 +59,9 @@ void escreveNoTerminal(const char* texto, std::size_t tamanho) {
 // off. Every way out and every stop comes through here.
 void restauraTerminal() {
   if (gModoTecla == 0) return;
-  escreveNoTerminal(colagemVt::kDesligada, sizeof colagemVt::kDesligada - 1);
+  if (gAceitaEscapes) {
+    escreveNoTerminal(colagemVt::kDesligada, sizeof colagemVt::kDesligada - 1);
+  }
   tcsetattr(gTerminal, TCSANOW, &gOriginal);
 }
 
@@ -80,7 +85,9 @@ void instala(int sinal, void (*tratador)(int));
 void retomaModoTecla() {
   if (gModoTecla == 0) return;
   tcsetattr(gTerminal, TCSANOW, &gModo);
-  escreveNoTerminal(colagemVt::kLigada, sizeof colagemVt::kLigada - 1);
+  if (gAceitaEscapes) {
+    escreveNoTerminal(colagemVt::kLigada, sizeof colagemVt::kLigada - 1);
+  }
 }
 
 void aoSuspender(int sinal) {
@@ -98,6 +105,8 @@ void aoSuspender(int sinal) {
   retomaModoTecla();
   errno = salvo;
 }
+
+void aoRedimensionar(int) { gRedimensionado = 1; }
 
 // Every continue after a stop, whichever signal stopped us; it alone says
 // that the screen is to be drawn again, so that it is drawn once.
@@ -141,6 +150,7 @@ void instalaTratadores() {
   }
   sigaddset(&gTratados, SIGTSTP);
   sigaddset(&gTratados, SIGCONT);
+  sigaddset(&gTratados, SIGWINCH);
 
   for (int sinal = 1; sinal < NSIG; ++sinal) {
     if (!naoTermina(sinal)) instala(sinal, aoTerminar);
@@ -153,6 +163,17 @@ void instalaTratadores() {
   instala(SIGTTIN, aoSuspender);
   instala(SIGTTOU, aoSuspender);
   instala(SIGCONT, aoContinuar);
+  instala(SIGWINCH, aoRedimensionar);
+}
+
+// A terminal that moves no cursor by escape sequences: a dumb one, none
+// named at all, or an editor's shell buffer, which shows them as text.
+bool terminalAceitaEscapes() {
+  const char* termo = std::getenv("TERM");
+  if (termo == nullptr || *termo == '\0' || std::strcmp(termo, "dumb") == 0) {
+    return false;
+  }
+  return std::getenv("INSIDE_EMACS") == nullptr;
 }
 
 class SinaisBloqueados {
@@ -283,6 +304,7 @@ void inicia() {
   gDisplayUtf8 = gSaidaEhTerminal &&
                  (utf8 || (locale == Locale::c && terminalUtf8(STDOUT_FILENO)));
   gTecladoUtf8 = utf8;
+  gAceitaEscapes = terminalAceitaEscapes();
 
   gTerminal = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (gTerminal >= 0 && tcgetattr(gTerminal, &gOriginal) != 0) {
@@ -369,7 +391,9 @@ void ligaModoTecla() {
   gModoTecla = 1;
   gRetomado = 0;
   tcsetattr(gTerminal, TCSANOW, &gModo);
-  escreveNoTerminal(colagemVt::kLigada, sizeof colagemVt::kLigada - 1);
+  if (gAceitaEscapes) {
+    escreveNoTerminal(colagemVt::kLigada, sizeof colagemVt::kLigada - 1);
+  }
 }
 
 void desligaModoTecla() {
@@ -383,8 +407,11 @@ void desligaModoTecla() {
 
 namespace {
 
+constexpr long kRedimensionado = -3;
+
 // Waits up to esperaMs (-1: no limit) for the terminal to have something;
-// 1 when it has. A resume is reported only if conta it.
+// 1 when it has. A resume and a change of width are reported only if
+// contaRetomado.
 long esperaTerminal(int esperaMs, bool contaRetomado) {
   pollfd espera = {gTerminal, POLLIN, 0};
   timespec prazo = {esperaMs / 1000, (esperaMs % 1000) * 1000000L};
@@ -392,6 +419,7 @@ long esperaTerminal(int esperaMs, bool contaRetomado) {
   // cannot slip in between the check and the wait unseen.
   const SinaisBloqueados bloqueados;
   for (;;) {
+    if (contaRetomado && gRedimensionado != 0) return kRedimensionado;
     if (contaRetomado && gRetomado != 0) {
       gRetomado = 0;
       // Shown again only where it was shown.
@@ -428,8 +456,17 @@ bool leDoTerminal() {
 namespace console {
 
 long leTecla(Tecla& tecla, int esperaMs) {
+  // Reported as soon as seen, ahead of keys already read: they are drawn
+  // at the new width.
+  if (gRedimensionado != 0 && gModoTecla != 0) {
+    gRedimensionado = 0;
+    tecla = Tecla();
+    tecla.tipo = Tecla::redimensiona;
+    return 1;
+  }
   if (gInicioLidos == gFimLidos) {
     const long pronto = esperaTerminal(esperaMs, true);
+    if (pronto == kRedimensionado) return leTecla(tecla, esperaMs);
     if (pronto != 1) return pronto;
     if (!leDoTerminal()) return kTecladoSumiu;
   }
@@ -474,6 +511,8 @@ void ecoa(const char* texto, std::size_t tamanho) {
 }
 
 bool saidaNaTela() { return gSaidaEhTerminal; }
+
+bool aceitaEscapes() { return gAceitaEscapes; }
 
 int colunas() {
   winsize tamanho;

@@ -64,6 +64,10 @@ namespace {
 
 constexpr int kRestoDaTeclaMs = 200;
 
+// The width the page last gave, and whether the editor has yet to hear it.
+int gColunas = 0;
+bool gRedimensionado = false;
+
 unsigned char gLidos[65536];
 std::size_t gInicioLidos = 0;
 std::size_t gFimLidos = 0;
@@ -97,6 +101,14 @@ bool recebe(int esperaMs) {
 }
 
 }  // namespace
+
+// Called by the page when its terminal changed width (after xterm.js has
+// resized), before it wakes a wait for keys: the line being edited is
+// drawn again at the new width.
+extern "C" EMSCRIPTEN_KEEPALIVE void romanos_redimensiona(int colunas) {
+  gColunas = colunas;
+  gRedimensionado = true;
+}
 
 namespace console {
 
@@ -149,8 +161,15 @@ long leTecla(Tecla& tecla, int esperaMs) {
   // Asked every so many keys, so that asking costs next to nothing.
   static unsigned contadas = 0;
   if (++contadas % 64 == 0 && webDeveCeder() != 0) webEsperaTeclas(0);
-  while (gInicioLidos == gFimLidos && !recebe(esperaMs)) {
-    if (esperaMs >= 0) return 0;
+  for (;;) {
+    if (gRedimensionado) {
+      gRedimensionado = false;
+      tecla = Tecla();
+      tecla.tipo = Tecla::redimensiona;
+      return 1;
+    }
+    if (gInicioLidos != gFimLidos || recebe(esperaMs)) break;
+    if (esperaMs >= 0 && !gRedimensionado) return 0;
   }
   for (;;) {
     const std::size_t n = decodificaVt(
@@ -178,7 +197,9 @@ void ecoa(const char* texto, std::size_t tamanho) {
 
 bool saidaNaTela() { return true; }
 
-int colunas() { return webColunas(); }
+int colunas() { return gColunas > 0 ? gColunas : webColunas(); }
+
+bool aceitaEscapes() { return true; }
 
 }  // namespace console
 

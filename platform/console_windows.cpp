@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "utf8.h"
 
 namespace {
 
@@ -659,7 +660,7 @@ std::size_t mostraDigitado(char* linha, std::size_t tamanho) {
   auto inicioDoUltimo = [&](std::size_t fim) {
     if (pagina == CP_UTF8) {
       std::size_t i = fim - 1;
-      while (i > 0 && (static_cast<unsigned char>(linha[i]) & 0xC0) == 0x80)
+      while (i > 0 && utf8::ehContinuacao(static_cast<unsigned char>(linha[i])))
         --i;
       return i;
     }
@@ -702,5 +703,6 @@ Edicao edicao() { return Edicao{}; }
 void ecoa(const char*, std::size_t) {}
 bool saidaNaTela() { return false; }
 int colunas() { return 0; }
+bool aceitaEscapes() { return true; }
 
 }  // namespace console

@@ -1,6 +1,7 @@
-// The keys as a VT terminal sends them (the Linux console, xterm and the
-// page's xterm.js), decoded whole from the bytes it sends: an escape
-// sequence or a UTF-8 character is one key however its bytes were cut.
+// The keys as a VT terminal sends them (the Linux console, xterm, rxvt,
+// screen, tmux and the page's xterm.js), decoded whole from the bytes it
+// sends: an escape sequence or a UTF-8 character is one key however its
+// bytes were cut.
 #ifndef ROMANOS_PLATFORM_TECLAS_VT_H
 #define ROMANOS_PLATFORM_TECLAS_VT_H
 
@@ -8,49 +9,107 @@
 #include <cstring>
 
 #include "platform/console.h"
+#include "utf8.h"
 
-inline bool ehContinuacaoUtf8Vt(unsigned char byte) {
-  return (byte & 0xC0) == 0x80;
-}
+// A control sequence longer than this is no key: it is taken as one key
+// that does nothing, so that none of its bytes is typed.
+constexpr std::size_t kMaximoDoCsiVt = 256;
 
-inline console::Tecla::Tipo teclaDoCsiVt(const unsigned char* b,
-                                         std::size_t n) {
+// A cursor key by its final byte, with the modifier of its parameters:
+// Ctrl or Alt make Left and Right move by words.
+inline console::Tecla::Tipo teclaDeCursorVt(unsigned char final,
+                                            long modificador) {
   using T = console::Tecla;
-  const unsigned char final = b[n - 1];
-  long parametro = 0;
-  for (std::size_t i = 2; i < n - 1 && b[i] >= '0' && b[i] <= '9'; ++i) {
-    parametro = parametro * 10 + (b[i] - '0');
-  }
+  const bool porPalavra = modificador == 3 || modificador == 5 ||
+                          modificador == 7 || modificador == 9;
   switch (final) {
     case 'A':
       return T::cima;
     case 'B':
       return T::baixo;
     case 'C':
-      return T::direita;
+      return porPalavra ? T::palavraSeguinte : T::direita;
     case 'D':
-      return T::esquerda;
+      return porPalavra ? T::palavraAnterior : T::esquerda;
     case 'H':
       return T::inicio;
     case 'F':
       return T::fim;
-    case '~':
-      switch (parametro) {
-        case 1:
-        case 7:
-          return T::inicio;
-        case 4:
-        case 8:
-          return T::fim;
-        case 3:
-          return T::apaga;
-        case 200:
-          return T::inicioDeColagem;
-        case 201:
-          return T::fimDeColagem;
-        default:
-          return T::outra;
+    // rxvt's Ctrl-Right and Ctrl-Left.
+    case 'c':
+      return T::palavraSeguinte;
+    case 'd':
+      return T::palavraAnterior;
+    default:
+      return T::outra;
+  }
+}
+
+// The key of a whole sequence: its parameters (digits and ;) from b[inicio]
+// up to the final byte b[n - 1].
+inline console::Tecla::Tipo teclaDaSequenciaVt(const unsigned char* b,
+                                               std::size_t inicio,
+                                               std::size_t n, bool csi) {
+  using T = console::Tecla;
+  const unsigned char final = b[n - 1];
+  long parametros[2] = {0, 0};
+  std::size_t qual = 0;
+  for (std::size_t i = inicio; i < n - 1; ++i) {
+    if (b[i] >= '0' && b[i] <= '9') {
+      if (qual < 2 && parametros[qual] < 100000) {
+        parametros[qual] = parametros[qual] * 10 + (b[i] - '0');
       }
+    } else if (b[i] == ';') {
+      ++qual;
+    } else {
+      // Private or intermediate bytes: no key of ours.
+      return T::outra;
+    }
+  }
+  if (!csi) {
+    // ESC O: the modifier, if any, is its only number (ESC O 5 D).
+    return teclaDeCursorVt(final,
+                           parametros[0] != 0 ? parametros[0] : parametros[1]);
+  }
+  if (final != '~') {
+    if (final == 'c' || final == 'd') return T::outra;  // rxvt's Shift
+    return teclaDeCursorVt(final, parametros[1]);
+  }
+  switch (parametros[0]) {
+    case 1:
+    case 7:
+      return T::inicio;
+    case 4:
+    case 8:
+      return T::fim;
+    case 3:
+      return T::apaga;
+    case 200:
+      return T::inicioDeColagem;
+    case 201:
+      return T::fimDeColagem;
+    default:
+      return T::outra;
+  }
+}
+
+// Alt with a key: Esc, then the key.
+inline console::Tecla::Tipo teclaComAltVt(const console::Tecla& depois) {
+  using T = console::Tecla;
+  if (depois.tipo != T::caractere || depois.tamanho != 1) return T::outra;
+  switch (depois.texto[0]) {
+    case 'b':
+    case 'B':
+      return T::palavraAnterior;
+    case 'f':
+    case 'F':
+      return T::palavraSeguinte;
+    case 'd':
+    case 'D':
+      return T::apagaPalavraSeguinte;
+    case '\x7f':
+    case '\b':
+      return T::apagaPalavraAnterior;
     default:
       return T::outra;
   }
@@ -70,66 +129,46 @@ inline std::size_t decodificaVt(const unsigned char* b, std::size_t n,
       tecla.tipo = T::escape;
       return 1;
     }
-    if (b[1] == '[') {
-      // Parameters and intermediates up to the final byte, 0x40 to 0x7E.
+    if (b[1] == '[' || b[1] == 'O') {
+      const bool csi = b[1] == '[';
+      // The Linux console's F1 to F5: ESC [ [ and a letter.
+      if (csi && n >= 3 && b[2] == '[') {
+        if (n < 4) {
+          if (!completo) return 0;
+          tecla.tipo = T::outra;
+          return 3;
+        }
+        tecla.tipo = T::outra;
+        return b[3] >= 0x40 && b[3] <= 0x7E ? 4 : 3;
+      }
+      // Parameters and intermediates (0x20 to 0x3F) up to the final byte
+      // (0x40 to 0x7E); anything else cuts the sequence short.
       std::size_t i = 2;
-      while (i < n && i < 40 && !(b[i] >= 0x40 && b[i] <= 0x7E)) ++i;
-      if (i < n && i < 40) {
-        tecla.tipo = teclaDoCsiVt(b, i + 1);
+      while (i < n && i < kMaximoDoCsiVt && b[i] >= 0x20 && b[i] <= 0x3F) ++i;
+      if (i < n && b[i] >= 0x40 && b[i] <= 0x7E) {
+        tecla.tipo = teclaDaSequenciaVt(b, 2, i + 1, csi);
         return i + 1;
       }
-      if (!completo && i < 40) return 0;
+      if (i == n && i < kMaximoDoCsiVt && !completo) return 0;
       tecla.tipo = T::outra;
-      return i < n ? i : n;
-    }
-    if (b[1] == 'O') {
-      if (n < 3) {
-        if (!completo) return 0;
-        tecla.tipo = T::outra;
-        return 2;
-      }
-      switch (b[2]) {
-        case 'A':
-          tecla.tipo = T::cima;
-          break;
-        case 'B':
-          tecla.tipo = T::baixo;
-          break;
-        case 'C':
-          tecla.tipo = T::direita;
-          break;
-        case 'D':
-          tecla.tipo = T::esquerda;
-          break;
-        case 'H':
-          tecla.tipo = T::inicio;
-          break;
-        case 'F':
-          tecla.tipo = T::fim;
-          break;
-        default:
-          tecla.tipo = T::outra;
-          break;
-      }
-      return 3;
+      return i;
     }
     if (b[1] == 0x1B) {
       tecla.tipo = T::escape;
       return 1;
     }
-    // Alt with a key: Esc, then the key, one character.
     console::Tecla depois;
     const std::size_t m = decodificaVt(b + 1, n - 1, completo, utf8, depois);
     if (m == 0) return 0;
-    tecla.tipo = T::outra;
+    tecla.tipo = teclaComAltVt(depois);
     return 1 + m;
   }
   tecla.tipo = T::caractere;
   std::size_t tamanho = 1;
-  if (utf8 && b[0] >= 0xC2 && b[0] <= 0xF4) {
-    const std::size_t esperados = b[0] >= 0xF0 ? 4 : b[0] >= 0xE0 ? 3 : 2;
+  const std::size_t esperados = utf8 ? utf8::bytesPeloPrimeiro(b[0]) : 1;
+  if (esperados > 1) {
     std::size_t i = 1;
-    while (i < esperados && i < n && ehContinuacaoUtf8Vt(b[i])) ++i;
+    while (i < esperados && i < n && utf8::ehContinuacao(b[i])) ++i;
     if (i == esperados) {
       tamanho = esperados;
     } else if (i == n && !completo) {

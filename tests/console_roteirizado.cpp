@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/teclas_vt.h"
+
 ConsoleRoteirizado roteiro;
 
 namespace {
@@ -29,70 +31,6 @@ bool chegaRajada(int esperaMs) {
   roteiro.pendente += proxima.bytes;
   roteiro.rajadas.pop_front();
   return true;
-}
-
-// A plain decoding of what a VT terminal sends: the real one is the
-// console's, tested on a pseudo-terminal.
-std::size_t decodifica(const std::string& b, console::Tecla& tecla) {
-  using T = console::Tecla;
-  tecla = T();
-  if (b[0] == '\x1b') {
-    if (b.size() == 1) {
-      tecla.tipo = T::escape;
-      return 1;
-    }
-    std::size_t i = 1;
-    if (b[1] == '[' || b[1] == 'O') {
-      i = 2;
-      while (i < b.size() && !(b[i] >= 0x40 && b[i] <= 0x7E)) ++i;
-    }
-    const std::string corpo = b.substr(1, i);
-    const char final = i < b.size() ? b[i] : '\0';
-    tecla.tipo = corpo == "[200~"   ? T::inicioDeColagem
-                 : corpo == "[201~" ? T::fimDeColagem
-                 : corpo == "[3~"   ? T::apaga
-                 : final == 'A'     ? T::cima
-                 : final == 'B'     ? T::baixo
-                 : final == 'C'     ? T::direita
-                 : final == 'D'     ? T::esquerda
-                 : final == 'H'     ? T::inicio
-                 : final == 'F'     ? T::fim
-                                    : T::outra;
-    if (b[1] != '[' && b[1] != 'O') tecla.tipo = T::outra;
-    return std::min(i + 1, b.size());
-  }
-  tecla.tipo = T::caractere;
-  std::size_t n = 1;
-  const auto primeiro = static_cast<unsigned char>(b[0]);
-  if (roteiro.utf8 && primeiro >= 0xC2) {
-    const std::size_t esperados = primeiro >= 0xF0   ? 4
-                                  : primeiro >= 0xE0 ? 3
-                                                     : 2;
-    std::size_t i = 1;
-    while (i < esperados && i < b.size() &&
-           (static_cast<unsigned char>(b[i]) & 0xC0) == 0x80) {
-      ++i;
-    }
-    if (i == esperados) n = esperados;
-  }
-  std::memcpy(tecla.texto, b.data(), n);
-  tecla.tamanho = n;
-  return n;
-}
-
-// Whether what is pending is the start of a key whose rest is to come.
-bool incompleta(const std::string& b) {
-  if (b == "\x1b" || b == "\x1b[" || b == "\x1bO") return true;
-  if (b.size() > 1 && b[0] == '\x1b' && b[1] == '[') {
-    for (std::size_t i = 2; i < b.size(); ++i) {
-      if (b[i] >= 0x40 && b[i] <= 0x7E) return false;
-    }
-    return true;
-  }
-  const auto primeiro = static_cast<unsigned char>(b[0]);
-  if (!roteiro.utf8 || primeiro < 0xC2) return false;
-  const std::size_t esperados = primeiro >= 0xF0 ? 4 : primeiro >= 0xE0 ? 3 : 2;
-  return b.size() < esperados;
 }
 
 }  // namespace
@@ -148,13 +86,37 @@ void desligaModoTecla() {
 
 long leTecla(Tecla& tecla, int esperaMs) {
   if (!roteiro.modoTecla) return kTecladoSumiu;
-  if (roteiro.pendente.empty() && !chegaRajada(esperaMs)) {
-    return esperaMs < 0 ? kTecladoSumiu : 0;
+  if (roteiro.pendente.empty()) {
+    if (roteiro.rajadas.empty() ||
+        (esperaMs >= 0 && !roteiro.rajadas.front().logoApos)) {
+      return roteiro.rajadas.empty() && esperaMs < 0 ? kTecladoSumiu : 0;
+    }
+    if (roteiro.rajadas.front().colunas > 0) {
+      if (esperaMs < 0) ++roteiro.esperas;
+      roteiro.colunas = roteiro.rajadas.front().colunas;
+      roteiro.rajadas.pop_front();
+      tecla = Tecla();
+      tecla.tipo = Tecla::redimensiona;
+      return 1;
+    }
+    chegaRajada(esperaMs);
   }
-  while (incompleta(roteiro.pendente) && chegaRajada(0)) {
+  // The console's own decoder, waiting for the rest of a key as long as
+  // the script has it coming right behind.
+  for (;;) {
+    const auto* b =
+        reinterpret_cast<const unsigned char*>(roteiro.pendente.data());
+    const bool maisVem = !roteiro.rajadas.empty() &&
+                         roteiro.rajadas.front().logoApos &&
+                         roteiro.rajadas.front().colunas == 0;
+    const std::size_t n =
+        decodificaVt(b, roteiro.pendente.size(), !maisVem, roteiro.utf8, tecla);
+    if (n > 0) {
+      roteiro.pendente.erase(0, n);
+      return 1;
+    }
+    chegaRajada(0);
   }
-  roteiro.pendente.erase(0, decodifica(roteiro.pendente, tecla));
-  return 1;
 }
 
 bool tecladoUtf8() { return roteiro.utf8; }
@@ -165,6 +127,7 @@ void ecoa(const char* texto, std::size_t tamanho) {
 }
 
 bool saidaNaTela() { return true; }
-int colunas() { return 80; }
+int colunas() { return roteiro.colunas; }
+bool aceitaEscapes() { return roteiro.aceitaEscapes; }
 
 }  // namespace console

@@ -15,16 +15,22 @@ struct ConsoleRoteirizado {
   int linhasAdiantadas = 0;
   // What the keyboard sends, burst by burst, as a VT terminal sends it. A
   // burst comes to the next wait for a key; one marked logoApos comes
-  // right behind the one before, in time for a short wait too.
+  // right behind the one before, in time for a short wait too. One with
+  // colunas > 0 is no keys: the display changes to that width as it comes.
   struct Rajada {
     std::string bytes;
     bool logoApos = false;
+    int colunas = 0;
   };
   std::deque<Rajada> rajadas;
   bool entradaEhTeclado = true;
   bool editaLinhas = false;
   bool utf8 = false;
   console::Edicao edicao;
+  // The display: its width (0, not known), and whether it takes escape
+  // sequences.
+  int colunas = 80;
+  bool aceitaEscapes = true;
 
   bool modoTecla = false;
   // The screen: output and echo as they come; on a console that edits

@@ -202,21 +202,26 @@ INSTANTIATE_TEST_SUITE_P(
         // A word is letters, digits and _: Ctrl-W stops at the +.
         Edicao{"ctrl_w_para_no_que_nao_e_palavra", "1 X V+I\x17\x7f\n",
                "1 X V+I" + kApaga + kApaga + "\n"},
+        // A control character only goes in through Ctrl-V.
         Edicao{"controle_apagado",
-               "\x01\x7f"
+               "\x16\x01\x7f"
                "1 X V\n",
                "^A" + kApaga + kApaga + "1 X V\n"},
+        // Shown as nothing, it takes no column: nothing to erase.
         Edicao{"controle_apagado_sem_echoctl",
-               "\x01\x7f"
+               "\x16\x01\x7f"
                "1 X V\n",
-               "\x01"
-               "1 X V\n",
-               false, false},
-        // From column 7, behind the prompt, a Tab takes one column.
+               "1 X V\n", false, false},
+        // From column 7, behind the prompt, a Tab takes one column, drawn
+        // as the space it takes.
         Edicao{"tab",
                "\t\x7f"
                "1 X V\n",
-               "\t\b1 X V\n"},
+               " " + kApaga + "1 X V\n"},
+        Edicao{"controle_sem_funcao_nao_entra",
+               "\x07\x0f"
+               "1 X\x1c V\n",
+               "1 X V\n"},
         Edicao{"ctrl_v_literal", "1 X\x16\x17\x7f V\n",
                "1 X^W" + kApaga + kApaga + " V\n"},
         Edicao{"inicio",

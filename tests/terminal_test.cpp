@@ -778,16 +778,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "sane",
                 "XV",
                 "1 X I\b \bV\r\n"},
+        // Through Ctrl-V; shown as nothing, nothing is erased.
         Editada{"controle_sem_echoctl",
-                {"\x01\x7f"
+                {"\x16\x01\x7f"
                  "1 X V\n"},
                 "C",
                 "-echoctl",
                 "XV",
-                "\x01"
                 "1 X V\r\n"},
         Editada{"controle_com_echoctl",
-                {"\x01\x7f"
+                {"\x16\x01\x7f"
                  "1 X V\n"},
                 "C",
                 "echoctl",

@@ -1,0 +1,580 @@
+// The line editor: state, keys and drawing.
+#include "editor.h"
+
+#include "utf8.h"
+
+namespace editor {
+
+namespace {
+
+constexpr std::size_t kTabulacao = 8;
+
+bool ehControle(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+// The Linux word rule, for every key that works by words: letters, digits
+// and _, and every character outside ASCII.
+bool ehDePalavra(unsigned char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
+         (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
+}
+
+std::string csi(std::size_t n, char final) {
+  return "\x1b[" + std::to_string(n) + final;
+}
+
+// A character of w columns drawn at p: one that does not fit what is left
+// of the row goes to the start of the next, as terminals wrap it.
+Posicao inicioDoDesenho(Posicao p, std::size_t w, std::size_t largura) {
+  if (largura > 0 && w > 0 && p.coluna + w > largura) {
+    ++p.linha;
+    p.coluna = 0;
+  }
+  return p;
+}
+
+Posicao avanca(Posicao p, std::size_t w, std::size_t largura) {
+  if (largura > 0 && w > largura) w = largura;
+  p = inicioDoDesenho(p, w, largura);
+  p.coluna += w;
+  return p;
+}
+
+std::string latin1ParaUtf8(const std::string& texto) {
+  std::string r;
+  for (const char ch : texto) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x80) {
+      r += ch;
+    } else {
+      r += static_cast<char>(0xC0 | (c >> 6));
+      r += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return r;
+}
+
+}  // namespace
+
+// One grapheme at a time: a Tab as the spaces up to the next tab stop of
+// its row (a terminal's own Tab never wraps, and text behind it at the
+// margin would overwrite it); a control character as ^X, or as nothing; a
+// byte that is no character as the replacement character it would be shown
+// as anyway, so that no stray byte joins what comes after it.
+Posicao percorre(const std::string& texto, std::size_t inicio, std::size_t fim,
+                 Posicao p, const Aparencia& aparencia, std::size_t largura,
+                 std::string* bytes) {
+  std::size_t i = inicio;
+  while (i < fim) {
+    const auto c = static_cast<unsigned char>(texto[i]);
+    const std::size_t proximo =
+        utf8::fimDoGrafema(texto.data(), fim, i, aparencia.utf8);
+    if (c == '\t') {
+      if (largura > 0 && p.coluna >= largura) p = Posicao{p.linha + 1, 0};
+      std::size_t ate = (p.coluna / kTabulacao + 1) * kTabulacao;
+      if (largura > 0 && ate > largura) ate = largura;
+      if (bytes != nullptr) bytes->append(ate - p.coluna, ' ');
+      p.coluna = ate;
+    } else if (ehControle(c)) {
+      if (aparencia.ecoDeControle) {
+        p = avanca(p, 2, largura);
+        if (bytes != nullptr) {
+          *bytes += '^';
+          *bytes += static_cast<char>(c ^ 0x40);
+        }
+      }
+    } else if (c < 0x80) {
+      p = avanca(p, 1, largura);
+      if (bytes != nullptr) *bytes += static_cast<char>(c);
+    } else if (!aparencia.utf8) {
+      p = avanca(p, 1, largura);
+      // The C1 controls of Latin-1 would be taken as controls.
+      if (bytes != nullptr) *bytes += c < 0xA0 ? '?' : static_cast<char>(c);
+    } else {
+      std::size_t tamanho = 0;
+      const char32_t cp = utf8::decodifica(texto.data() + i, fim - i, tamanho);
+      const auto w = static_cast<std::size_t>(utf8::largura(cp));
+      p = avanca(p, cp == utf8::kInvalido ? 1 : w, largura);
+      if (bytes != nullptr) {
+        if (cp == utf8::kInvalido && tamanho == 1) {
+          *bytes += "\xEF\xBF\xBD";
+          // What joins it is drawn with it.
+          bytes->append(texto, i + 1, proximo - i - 1);
+        } else {
+          bytes->append(texto, i, proximo - i);
+        }
+      }
+    }
+    i = proximo;
+  }
+  return p;
+}
+
+// The one way the line is drawn whole: up to the prompt's first row, which
+// is cleared with all below it, then the prompt and the text, and the
+// cursor put back in its cell.
+Quadro desenha(const Linha& linha, const Aparencia& aparencia,
+               std::size_t largura, std::size_t linhaDoCursor,
+               bool emLinhaNova) {
+  Quadro q;
+  Aparencia comoTexto = aparencia;
+  comoTexto.ecoDeControle = true;
+  if (!aparencia.escapes) {
+    // Nothing can be moved or cleared: the line is shown again, on a row
+    // of its own, with the cursor at its end.
+    q.bytes = emLinhaNova ? "" : "\n";
+    Posicao p = percorre(linha.prompt, 0, linha.prompt.size(), Posicao{},
+                         comoTexto, largura, &q.bytes);
+    q.fim = percorre(linha.texto, 0, linha.texto.size(), p, aparencia, largura,
+                     &q.bytes);
+    q.cursor = q.fim;
+    return q;
+  }
+  if (emLinhaNova) {
+    q.bytes += '\r';
+  } else {
+    if (linhaDoCursor > 0) q.bytes += csi(linhaDoCursor, 'A');
+    q.bytes += "\r\x1b[J";
+  }
+  const Posicao depoisDoPrompt =
+      percorre(linha.prompt, 0, linha.prompt.size(), Posicao{}, comoTexto,
+               largura, &q.bytes);
+  const Posicao noCursor =
+      percorre(linha.texto, 0, linha.cursor, depoisDoPrompt, aparencia, largura,
+               &q.bytes);
+  q.fim = percorre(linha.texto, linha.cursor, linha.texto.size(), noCursor,
+                   aparencia, largura, &q.bytes);
+  if (linha.cursor == linha.texto.size()) {
+    q.cursor = q.fim;
+    return q;
+  }
+  // The cell of the character at the cursor, wrapped as it was drawn.
+  const std::size_t proximo = utf8::fimDoGrafema(
+      linha.texto.data(), linha.texto.size(), linha.cursor, aparencia.utf8);
+  const Posicao depois = percorre(linha.texto, linha.cursor, proximo, noCursor,
+                                  aparencia, largura, nullptr);
+  Posicao alvo = noCursor;
+  if (depois.linha > noCursor.linha ||
+      (largura > 0 && noCursor.coluna >= largura)) {
+    alvo = Posicao{noCursor.linha + 1, 0};
+  }
+  // From the end, out of any wait at the last column, to that cell.
+  q.bytes += '\r';
+  if (q.fim.linha > alvo.linha) q.bytes += csi(q.fim.linha - alvo.linha, 'A');
+  if (alvo.coluna > 0) q.bytes += csi(alvo.coluna, 'C');
+  q.cursor = alvo;
+  return q;
+}
+
+Editor::Editor(const console::Edicao& edicao, const Aparencia& aparencia)
+    : edicao_(edicao), aparencia_(aparencia) {}
+
+void Editor::comeca(const std::string& promptLatin1, bool promptNaTela,
+                    std::size_t largura) {
+  auto exibido = [this](const std::string& latin1) {
+    return aparencia_.utf8 ? latin1ParaUtf8(latin1) : latin1;
+  };
+  // Text handed over by Ctrl-D stays on the row, before what the program
+  // wrote behind it.
+  if (!entregue_.empty() &&
+      promptLatin1.compare(0, promptLatin1_.size(), promptLatin1_) == 0) {
+    linha_.prompt +=
+        entregue_ + exibido(promptLatin1.substr(promptLatin1_.size()));
+  } else {
+    linha_.prompt = exibido(promptLatin1);
+  }
+  entregue_.clear();
+  promptLatin1_ = promptLatin1;
+  promptNaTela_ = promptNaTela;
+  linha_.texto.clear();
+  linha_.cursor = 0;
+  largura_ = largura;
+  literal_ = false;
+  indiceNoHistorico_ = historico_.size();
+  fim_ = fimDoPrompt();
+  cursor_ = fim_;
+}
+
+Posicao Editor::fimDoPrompt() const {
+  Aparencia comoTexto = aparencia_;
+  comoTexto.ecoDeControle = true;
+  return percorre(linha_.prompt, 0, linha_.prompt.size(), Posicao{}, comoTexto,
+                  largura_, nullptr);
+}
+
+std::string Editor::tiraEco() {
+  std::string r;
+  r.swap(eco_);
+  if (!aparencia_.eco) r.clear();
+  return r;
+}
+
+Editor::Fim Editor::aplica(const console::Tecla& tecla) {
+  using T = console::Tecla;
+  if (tecla.tipo == T::caractere) {
+    return aplicaCaractere(tecla.texto, tecla.tamanho);
+  }
+  if (tecla.tipo == T::redimensiona) return Fim::nao;
+  literal_ = false;
+  const std::size_t tamanho = linha_.texto.size();
+  switch (tecla.tipo) {
+    case T::esquerda:
+      if (linha_.cursor > 0) move(anterior(linha_.cursor));
+      break;
+    case T::direita:
+      if (linha_.cursor < tamanho) move(seguinte(linha_.cursor));
+      break;
+    case T::inicio:
+      move(0);
+      break;
+    case T::fim:
+      move(tamanho);
+      break;
+    case T::palavraAnterior:
+      move(palavraAntes(linha_.cursor));
+      break;
+    case T::palavraSeguinte:
+      move(palavraDepois(linha_.cursor));
+      break;
+    case T::apaga:
+      if (linha_.cursor < tamanho && aparencia_.escapes) {
+        linha_.texto.erase(linha_.cursor,
+                           seguinte(linha_.cursor) - linha_.cursor);
+        redesenha();
+      }
+      break;
+    case T::apagaPalavraSeguinte:
+      apagaDepois(palavraDepois(linha_.cursor));
+      break;
+    case T::apagaPalavraAnterior:
+      apagaAte(palavraAntes(linha_.cursor));
+      break;
+    case T::cima:
+      if (indiceNoHistorico_ > 0) mostraHistorico(indiceNoHistorico_ - 1);
+      break;
+    case T::baixo:
+      if (indiceNoHistorico_ < historico_.size()) {
+        mostraHistorico(indiceNoHistorico_ + 1);
+      }
+      break;
+    default:
+      // A key with no binding does nothing, as in readline.
+      break;
+  }
+  return Fim::nao;
+}
+
+Editor::Fim Editor::aplicaCaractere(const char* bytes, std::size_t tamanho) {
+  const int c = tamanho == 1 ? static_cast<unsigned char>(bytes[0]) : -1;
+  if (literal_ || c < 0) {
+    literal_ = false;
+    insere(bytes, tamanho);
+    return Fim::nao;
+  }
+  if (c == '\n' || c == '\r') return fimDeLinha();
+  // The terminal's own editing keys, as the user set them, come first.
+  if (c == edicao_.apaga || c == 0x7F || c == 0x08) {
+    apagaAntes();
+  } else if (c == edicao_.apagaLinha) {
+    apagaTudo();
+  } else if (c == edicao_.apagaPalavra) {
+    apagaAte(palavraAntes(linha_.cursor));
+  } else if (c == edicao_.literal) {
+    literal_ = true;
+  } else if (c == edicao_.reescreve) {
+    redesenha();
+  } else if (c == edicao_.fimDaEntrada) {
+    return fimDaEntrada();
+  } else if (c == '\t' || !ehControle(static_cast<unsigned char>(c))) {
+    insere(bytes, tamanho);
+  } else {
+    switch (c) {
+      case 0x01:  // Ctrl-A
+        move(0);
+        break;
+      case 0x05:  // Ctrl-E
+        move(linha_.texto.size());
+        break;
+      case 0x02:  // Ctrl-B
+        if (linha_.cursor > 0) move(anterior(linha_.cursor));
+        break;
+      case 0x06:  // Ctrl-F
+        if (linha_.cursor < linha_.texto.size()) move(seguinte(linha_.cursor));
+        break;
+      case 0x0B:  // Ctrl-K
+        apagaDepois(linha_.texto.size());
+        break;
+      case 0x19:  // Ctrl-Y
+        cola();
+        break;
+      case 0x0C:  // Ctrl-L
+        limpaATela();
+        break;
+      case 0x10:  // Ctrl-P
+        if (indiceNoHistorico_ > 0) mostraHistorico(indiceNoHistorico_ - 1);
+        break;
+      case 0x0E:  // Ctrl-N
+        if (indiceNoHistorico_ < historico_.size()) {
+          mostraHistorico(indiceNoHistorico_ + 1);
+        }
+        break;
+      case 0x14:  // Ctrl-T
+        troca();
+        break;
+      default:
+        // Any other control character is no part of a numeral.
+        break;
+    }
+  }
+  return Fim::nao;
+}
+
+Editor::Fim Editor::fimDeLinha() {
+  move(linha_.texto.size());
+  // Output processing, as the terminal's own echo, makes it a new row.
+  eco_ += '\n';
+  if (!linha_.texto.empty() &&
+      (historico_.empty() || historico_.back() != linha_.texto)) {
+    historico_.push_back(linha_.texto);
+  }
+  pronta_ = linha_.texto;
+  pronta_ += '\n';
+  entregue_.clear();
+  return Fim::linha;
+}
+
+// As a terminal does: the text so far goes, with no line end, and the line
+// goes on from there on the screen. Only an empty line ends the input,
+// wherever the cursor is.
+Editor::Fim Editor::fimDaEntrada() {
+  if (linha_.texto.empty()) return Fim::entrada;
+  move(linha_.texto.size());
+  pronta_ = linha_.texto;
+  entregue_ += linha_.texto;
+  return Fim::semFimDeLinha;
+}
+
+Editor::Fim Editor::fimDoTeclado() {
+  if (linha_.texto.empty()) return Fim::entrada;
+  pronta_ = linha_.texto;
+  return Fim::semFimDeLinha;
+}
+
+void Editor::insere(const char* bytes, std::size_t tamanho) {
+  const bool noFim = linha_.cursor == linha_.texto.size();
+  linha_.texto.insert(linha_.cursor, bytes, tamanho);
+  linha_.cursor += tamanho;
+  if (!noFim) {
+    redesenha();
+    return;
+  }
+  // Typed at the end, as nearly always: shown as it comes. A character
+  // that joins the one before changes no column.
+  if (!promptNaTela_) {
+    eco_ += '\r';
+    percorre(linha_.prompt, 0, linha_.prompt.size(), Posicao{}, aparencia_,
+             largura_, &eco_);
+    percorre(linha_.texto, 0, linha_.cursor - tamanho, fimDoPrompt(),
+             aparencia_, largura_, &eco_);
+    promptNaTela_ = true;
+  }
+  std::size_t inicio = linha_.cursor - tamanho;
+  if (inicio > 0) {
+    // What joins the character before changes no column: out as it is.
+    const std::size_t antes =
+        utf8::inicioDoGrafema(linha_.texto.data(), inicio, aparencia_.utf8);
+    const std::size_t juntos = utf8::fimDoGrafema(
+        linha_.texto.data(), linha_.cursor, antes, aparencia_.utf8);
+    if (juntos > inicio) {
+      eco_.append(linha_.texto, inicio, juntos - inicio);
+      inicio = juntos;
+    }
+  }
+  fim_ = percorre(linha_.texto, inicio, linha_.cursor, fim_, aparencia_,
+                  largura_, &eco_);
+  cursor_ = fim_;
+}
+
+void Editor::insereTrecho(const std::string& trecho) {
+  insere(trecho.data(), trecho.size());
+}
+
+// Erases the character before the cursor, as the terminal's erase does at
+// the end of the line: back over the columns it took, when they are on the
+// cursor's row and the cursor is not waiting at the last column.
+void Editor::apagaAntes() {
+  if (linha_.cursor == 0) return;
+  const std::size_t inicio = anterior(linha_.cursor);
+  if (linha_.cursor != linha_.texto.size()) {
+    linha_.texto.erase(inicio, linha_.cursor - inicio);
+    linha_.cursor = inicio;
+    redesenha();
+    return;
+  }
+  const Posicao antes = percorre(linha_.texto, 0, inicio, fimDoPrompt(),
+                                 aparencia_, largura_, nullptr);
+  linha_.texto.erase(inicio);
+  linha_.cursor = inicio;
+  const bool naMesmaLinha = promptNaTela_ && antes.linha == fim_.linha &&
+                            (largura_ == 0 || fim_.coluna < largura_);
+  if (!naMesmaLinha) {
+    redesenha();
+    return;
+  }
+  for (std::size_t i = antes.coluna; i < fim_.coluna; ++i) eco_ += "\b \b";
+  fim_ = antes;
+  cursor_ = fim_;
+}
+
+// Kills from inicio to the cursor.
+void Editor::apagaAte(std::size_t inicio) {
+  if (inicio >= linha_.cursor) return;
+  recorte_ = linha_.texto.substr(inicio, linha_.cursor - inicio);
+  if (linha_.cursor == linha_.texto.size()) {
+    while (linha_.cursor > inicio) apagaAntes();
+    return;
+  }
+  linha_.texto.erase(inicio, linha_.cursor - inicio);
+  linha_.cursor = inicio;
+  redesenha();
+}
+
+// Kills from the cursor to fim.
+void Editor::apagaDepois(std::size_t fim) {
+  if (fim <= linha_.cursor) return;
+  recorte_ = linha_.texto.substr(linha_.cursor, fim - linha_.cursor);
+  linha_.texto.erase(linha_.cursor, fim - linha_.cursor);
+  redesenha();
+}
+
+void Editor::apagaTudo() {
+  if (linha_.texto.empty()) return;
+  recorte_ = linha_.texto;
+  if (linha_.cursor == linha_.texto.size() && linha_.texto.size() <= 256) {
+    while (!linha_.texto.empty()) apagaAntes();
+    return;
+  }
+  linha_.texto.clear();
+  linha_.cursor = 0;
+  redesenha();
+}
+
+// Where nothing can move the cursor, it stays at the end.
+void Editor::move(std::size_t cursor) {
+  if (cursor == linha_.cursor || !aparencia_.escapes) return;
+  linha_.cursor = cursor;
+  redesenha();
+}
+
+// Ctrl-T, as readline: the character before the cursor and the one at it
+// change places, and the cursor goes past both; at the end, the last two.
+void Editor::troca() {
+  std::string& texto = linha_.texto;
+  if (linha_.cursor == 0 || texto.empty()) return;
+  std::size_t meio = linha_.cursor;
+  if (meio == texto.size()) meio = anterior(meio);
+  if (meio == 0) return;
+  const std::size_t inicio = anterior(meio);
+  const std::size_t fim = seguinte(meio);
+  texto = texto.substr(0, inicio) + texto.substr(meio, fim - meio) +
+          texto.substr(inicio, meio - inicio) + texto.substr(fim);
+  linha_.cursor = fim;
+  redesenha();
+}
+
+void Editor::cola() {
+  if (recorte_.empty()) return;
+  const std::string recorte = recorte_;
+  insere(recorte.data(), recorte.size());
+}
+
+void Editor::limpaATela() {
+  if (aparencia_.escapes) {
+    eco_ += "\x1b[H\x1b[2J";
+    cursor_ = Posicao{};
+  }
+  redesenha();
+}
+
+void Editor::mostraHistorico(std::size_t indice) {
+  if (indiceNoHistorico_ == historico_.size()) guardada_ = linha_.texto;
+  indiceNoHistorico_ = indice;
+  linha_.texto = indice == historico_.size() ? guardada_ : historico_[indice];
+  linha_.cursor = linha_.texto.size();
+  redesenha();
+}
+
+void Editor::redimensiona(std::size_t largura) {
+  if (largura == largura_) return;
+  if (!aparencia_.escapes) {
+    // Nothing drawn can be redrawn in place: the line stays as it is.
+    largura_ = largura;
+    fim_ = percorre(linha_.texto, 0, linha_.texto.size(), fimDoPrompt(),
+                    aparencia_, largura_, nullptr);
+    cursor_ = fim_;
+    return;
+  }
+  if (aparencia_.reflui && largura > 0 && largura_ > 0) {
+    // The rows were wrapped again: the cursor's cell is as far from the
+    // prompt's start as it was.
+    const std::size_t coluna =
+        cursor_.coluna < largura_ ? cursor_.coluna : largura_ - 1;
+    const std::size_t celula = cursor_.linha * largura_ + coluna;
+    cursor_ = Posicao{celula / largura, celula % largura};
+  }
+  largura_ = largura;
+  redesenha();
+}
+
+void Editor::retomado() {
+  cursor_ = Posicao{};
+  redesenha(true);
+}
+
+void Editor::redesenha(bool emLinhaNova) {
+  const Quadro q =
+      desenha(linha_, aparencia_, largura_, cursor_.linha, emLinhaNova);
+  eco_ += q.bytes;
+  cursor_ = q.cursor;
+  fim_ = q.fim;
+  promptNaTela_ = true;
+}
+
+std::size_t Editor::anterior(std::size_t fim) const {
+  return utf8::inicioDoGrafema(linha_.texto.data(), fim, aparencia_.utf8);
+}
+
+std::size_t Editor::seguinte(std::size_t inicio) const {
+  return utf8::fimDoGrafema(linha_.texto.data(), linha_.texto.size(), inicio,
+                            aparencia_.utf8);
+}
+
+// Back over what is not a word, then over the word.
+std::size_t Editor::palavraAntes(std::size_t de) const {
+  bool viuPalavra = false;
+  while (de > 0) {
+    const std::size_t i = anterior(de);
+    if (ehDePalavra(static_cast<unsigned char>(linha_.texto[i]))) {
+      viuPalavra = true;
+    } else if (viuPalavra) {
+      break;
+    }
+    de = i;
+  }
+  return de;
+}
+
+// On over what is not a word, then over the word.
+std::size_t Editor::palavraDepois(std::size_t de) const {
+  bool viuPalavra = false;
+  while (de < linha_.texto.size()) {
+    if (ehDePalavra(static_cast<unsigned char>(linha_.texto[de]))) {
+      viuPalavra = true;
+    } else if (viuPalavra) {
+      break;
+    }
+    de = seguinte(de);
+  }
+  return de;
+}
+
+}  // namespace editor

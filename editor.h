@@ -1,0 +1,147 @@
+// The line editor: the line being edited, what each key does to it, and
+// what the terminal is sent so that its rows show the prompt and the line,
+// once, with the cursor where the next key acts. Knows nothing of where
+// keys come from or where the bytes go.
+#ifndef ROMANOS_EDITOR_H
+#define ROMANOS_EDITOR_H
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+
+namespace editor {
+
+// How the terminal shows what the editor sends it.
+struct Aparencia {
+  bool utf8 = false;    // characters outside ASCII are UTF-8, else a byte each
+  bool escapes = true;  // it moves its cursor by escape sequences
+  bool eco = true;      // typed text is shown at all
+  bool ecoDeControle = true;  // a control character is shown as ^X
+  // On a change of width it wraps the rows already drawn again, as most
+  // terminals do, instead of cutting or padding them.
+  bool reflui = false;
+};
+
+// The line at a prompt: what is on its row before it (the prompt, and any
+// text of that row already handed over by Ctrl-D) as the terminal shows
+// it, the text and the cursor (a byte of texto, at the start of a
+// character).
+struct Linha {
+  std::string prompt;
+  std::string texto;
+  std::size_t cursor = 0;
+};
+
+// A cell of the rows the prompt and the line take, counted from the
+// prompt's first. A coluna equal to the width is the wait at the last
+// column: the cursor stays there until the next character wraps it.
+struct Posicao {
+  std::size_t linha = 0;
+  std::size_t coluna = 0;
+};
+
+// What to send to draw the line whole, from the row the cursor is on
+// (linhaDoCursor rows below the prompt's first), and where that leaves the
+// cursor and the line's end. largura 0: rows of no known width, which never
+// wrap. emLinhaNova: the cursor is on a fresh row of its own, with nothing
+// of the line above it.
+struct Quadro {
+  std::string bytes;
+  Posicao cursor;
+  Posicao fim;
+};
+Quadro desenha(const Linha& linha, const Aparencia& aparencia,
+               std::size_t largura, std::size_t linhaDoCursor,
+               bool emLinhaNova = false);
+
+// Where the text from inicio to fim of texto leaves the cursor, drawn from
+// p; the bytes that draw it go to bytes when not null.
+Posicao percorre(const std::string& texto, std::size_t inicio, std::size_t fim,
+                 Posicao p, const Aparencia& aparencia, std::size_t largura,
+                 std::string* bytes);
+
+class Editor {
+ public:
+  enum class Fim { nao, linha, semFimDeLinha, entrada };
+
+  Editor(const console::Edicao& edicao, const Aparencia& aparencia);
+
+  // A new line at a prompt now on the screen, written by the program in
+  // Latin-1, with the cursor behind it. promptNaTela false: the prompt
+  // went elsewhere (standard output is not the terminal), and is drawn
+  // again with the line.
+  void comeca(const std::string& promptLatin1, bool promptNaTela,
+              std::size_t largura);
+  void mudaAparencia(const Aparencia& aparencia) { aparencia_ = aparencia; }
+  void mudaEdicao(const console::Edicao& edicao) { edicao_ = edicao; }
+
+  // A key: a character typed, an editing key, or a change of width.
+  Fim aplica(const console::Tecla& tecla);
+  // Plain text typed ahead, with no control character in it, put in at
+  // the cursor as one run, drawn once.
+  void insereTrecho(const std::string& trecho);
+  // The width changed; the terminal may have wrapped the rows again.
+  void redimensiona(std::size_t largura);
+  // Back from a stop: the cursor is on a fresh row.
+  void retomado();
+  // The keyboard is gone: what was typed is handed over.
+  Fim fimDoTeclado();
+
+  const Linha& linha() const { return linha_; }
+  bool literal() const { return literal_; }
+  // The line handed over by the last key that ended one: with its line end
+  // after Enter, without one after Ctrl-D.
+  const std::string& pronta() const { return pronta_; }
+  // What is to be sent to the terminal, taken.
+  std::string tiraEco();
+  bool temEco() const { return !eco_.empty(); }
+  std::size_t tamanhoDoEco() const { return eco_.size(); }
+  // The row of the cursor, below the prompt's first.
+  std::size_t linhaDoCursor() const { return cursor_.linha; }
+
+ private:
+  Fim aplicaCaractere(const char* bytes, std::size_t tamanho);
+  Fim fimDeLinha();
+  Fim fimDaEntrada();
+  void insere(const char* bytes, std::size_t tamanho);
+  void apagaAntes();
+  void apagaAte(std::size_t inicio);
+  void apagaDepois(std::size_t fim);
+  void apagaTudo();
+  void move(std::size_t cursor);
+  void troca();
+  void cola();
+  void limpaATela();
+  void mostraHistorico(std::size_t indice);
+  void redesenha(bool emLinhaNova = false);
+  std::size_t anterior(std::size_t fim) const;
+  std::size_t seguinte(std::size_t inicio) const;
+  std::size_t palavraAntes(std::size_t de) const;
+  std::size_t palavraDepois(std::size_t de) const;
+  Posicao fimDoPrompt() const;
+
+  console::Edicao edicao_;
+  Aparencia aparencia_;
+  Linha linha_;
+  std::size_t largura_ = 0;
+  bool promptNaTela_ = true;
+  // Where the terminal's cursor is, and the line's end, as last drawn.
+  Posicao cursor_;
+  Posicao fim_;
+  // The prompt as the program wrote it, and text handed over behind it.
+  std::string promptLatin1_;
+  std::string entregue_;
+  bool literal_ = false;
+  std::string pronta_;
+  std::string recorte_;  // what the last kill took, for Ctrl-Y
+  std::vector<std::string> historico_;
+  std::size_t indiceNoHistorico_ = 0;
+  std::string guardada_;  // the line being typed before Up
+  std::string eco_;
+};
+
+}  // namespace editor
+
+#endif

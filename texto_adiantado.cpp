@@ -1,0 +1,74 @@
+// Text and keys typed ahead, taken in order.
+#include "texto_adiantado.h"
+
+#include "utf8.h"
+
+void TextoAdiantado::acrescenta(const char* texto, std::size_t tamanho,
+                                bool mostrado) {
+  if (tamanho == 0) return;
+  if (vazio() || pedacos_.back().ehTecla ||
+      pedacos_.back().mostrado != mostrado) {
+    Pedaco p;
+    p.mostrado = mostrado;
+    pedacos_.push_back(p);
+  }
+  pedacos_.back().texto.append(texto, tamanho);
+}
+
+void TextoAdiantado::acrescentaTecla(const console::Tecla& tecla) {
+  Pedaco p;
+  p.ehTecla = true;
+  p.tecla = tecla;
+  pedacos_.push_back(p);
+}
+
+void TextoAdiantado::avanca(std::size_t quantos) {
+  Pedaco& p = pedacos_[cabeca_];
+  p.lido += quantos;
+  if (!p.ehTecla && p.lido < p.texto.size()) return;
+  std::string().swap(p.texto);
+  if (++cabeca_ == pedacos_.size()) {
+    pedacos_.clear();
+    cabeca_ = 0;
+  }
+}
+
+console::Tecla TextoAdiantado::tiraTecla() {
+  const console::Tecla tecla = pedacos_[cabeca_].tecla;
+  avanca(0);
+  return tecla;
+}
+
+std::size_t TextoAdiantado::tira(char* destino, std::size_t capacidade,
+                                 bool& mostrado) {
+  while (temTeclaNaFrente()) avanca(0);
+  if (vazio()) return 0;
+  const Pedaco& p = pedacos_[cabeca_];
+  mostrado = p.mostrado;
+  std::size_t n = 0;
+  while (n < capacidade && p.lido + n < p.texto.size()) {
+    if (p.texto[p.lido + n++] == '\n') break;
+  }
+  p.texto.copy(destino, n, p.lido);
+  avanca(n);
+  return n;
+}
+
+std::size_t TextoAdiantado::tiraCaractere(char* destino, bool utf8) {
+  if (vazio() || temTeclaNaFrente()) return 0;
+  const Pedaco& p = pedacos_[cabeca_];
+  const auto primeiro = static_cast<unsigned char>(p.texto[p.lido]);
+  std::size_t n = 1;
+  destino[0] = static_cast<char>(primeiro);
+  if (utf8) {
+    const std::size_t esperados = utf8::bytesPeloPrimeiro(primeiro);
+    while (
+        n < esperados && p.lido + n < p.texto.size() &&
+        utf8::ehContinuacao(static_cast<unsigned char>(p.texto[p.lido + n]))) {
+      destino[n] = p.texto[p.lido + n];
+      ++n;
+    }
+  }
+  avanca(n);
+  return n;
+}
