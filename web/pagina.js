@@ -446,6 +446,8 @@ const estado = {
 window.romanos = estado;
 
 let consoleAtual = null;
+// The current session's instance of the program, once it has one.
+let programaDaSessao = null;
 
 function entradaDaUrl() {
   const parametros = new URLSearchParams(window.location.search);
@@ -490,10 +492,12 @@ function iniciaSessao(entrada) {
   sessao.saida = meuConsole.saida;
   estado.sessoes.push(sessao);
   consoleAtual = meuConsole;
+  programaDaSessao = null;
   // No command line in a page: argc 1, and argv is never read then.
   criaRomanos({romanosConsole: meuConsole})
       .then((programa) => {
         programaDasLarguras = programa;
+        programaDaSessao = programa;
         return programa.ccall(
             'main', 'number', ['number', 'number'], [1, 0], {async: true});
       })
@@ -527,6 +531,20 @@ terminal.onData((dados) => {
   }
   consoleAtual.digita(texto);
 });
+
+// A phone turned, a window narrowed or widened: xterm reflows the rows it
+// holds, but not the one being edited, and not as the program counts them.
+// The program draws its prompt and line again at once, at the new width.
+// Only the width matters: an on-screen keyboard changes the height alone.
+let larguraAvisada = terminal.cols;
+function avisaNovaLargura(colunas) {
+  if (colunas === larguraAvisada) return;
+  larguraAvisada = colunas;
+  if (programaDaSessao === null || estado.atual.fim !== null) return;
+  programaDaSessao._romanos_redimensiona(colunas);
+  consoleAtual.acordaQuemEspera();
+}
+terminal.onResize(({cols}) => avisaNovaLargura(cols));
 
 iniciaSessao(entradaDaUrl());
 terminal.focus();

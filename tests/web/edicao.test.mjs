@@ -315,3 +315,46 @@ test('keys typed as the program gets ready keep their order', async () => {
   assert.ok(!(await saida(pagina)).includes('Opcao Invalida'));
   await pagina.semProblemas();
 });
+
+// A phone turned from landscape to portrait and back, with a line longer
+// than a row: the prompt and the line are drawn whole again at once at the
+// new width, with no key pressed, once, below the rows above them.
+test('a width change redraws the line being edited at once', async () => {
+  const pagina = await abre();
+  await espera(pagina, kOpcao);
+  const linha = '1 ' + 'X'.repeat(49) + ' ' + 'I'.repeat(49);
+  await pagina.keyboard.type(linha);
+  const esperado = kOpcao + linha;
+  const mostraALinha = async (largura) => {
+    const antes = await pagina.evaluate(() => window.romanos.terminal.cols);
+    await pagina.setViewportSize({width: largura, height: 700});
+    await pagina.waitForFunction(
+        (c) => window.romanos.terminal.cols !== c, antes);
+    const colunas = await pagina.evaluate(() => window.romanos.terminal.cols);
+    let vista;
+    const limite = Date.now() + 3000;
+    for (;;) {
+      vista = await tela(pagina);
+      const {linhas, cursor} = vista;
+      const primeira = linhas.findLastIndex((l) => l.startsWith(kOpcao));
+      const rows = linhas.slice(primeira);
+      const certo = rows.join('') === esperado &&
+          rows.slice(0, -1).every((l) => l.length === colunas) &&
+          cursor[1] === linhas.length - 1 &&
+          linhas.filter((l) => l.startsWith(kOpcao)).length === 1 &&
+          linhas[primeira - 1] === '4 - Divisao';
+      if (certo) return;
+      if (Date.now() > limite) break;
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    assert.fail(`at ${colunas} columns:\n${vista.linhas.join('\n')}\n` +
+                `cursor ${vista.cursor}`);
+  };
+  await mostraALinha(412);
+  await mostraALinha(900);
+  await pagina.keyboard.press('Control+u');
+  await pagina.keyboard.type('1 X V');
+  await pagina.keyboard.press('Enter');
+  await espera(pagina, 'O resultado e:  XV\n' + kPergunta);
+  await pagina.semProblemas();
+});
