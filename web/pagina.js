@@ -366,16 +366,17 @@ function junta(anterior, ponto) {
 
 // xterm hands each character the value given for the one before it (0 after
 // a control or a sequence): the character itself, its cell's width, and
-// whether it joined the cell before.
+// whether it joined the cell before. A cell is as wide as the program counts
+// the first character in it, whatever joins it.
 function usaLargurasDoPrograma() {
   terminal.unicode.register({
     version: 'romanos',
     wcwidth: largura,
     charProperties(ponto, anterior) {
-      let l = largura(ponto);
       const daCelula = (anterior >> 1) & 3;
-      const juntou = anterior !== 0 && daCelula !== 0 && junta(anterior >> 3, ponto);
-      if (juntou) l = Math.max(l, daCelula);
+      const juntou =
+          anterior !== 0 && daCelula !== 0 && junta(anterior >> 3, ponto);
+      const l = juntou ? daCelula : largura(ponto);
       return (ponto << 3) | (l << 1) | (juntou ? 1 : 0);
     },
   });

@@ -213,6 +213,8 @@ describe('a paste holding markers or Esc', () => {
 // them; the screen must draw each as wide, or a person reads one numeral
 // and the program computes another. Emoji and kana come as an emoji panel
 // or an input method gives them: text with no key.
+const kFamilia = '\u{1F468}\u200D\u{1F469}\u200D\u{1F467}\u200D\u{1F466}';
+
 describe('the screen shows the line the program holds', () => {
   const tecla = (nome) => async (p) => p.keyboard.press(nome);
   const digitado = (texto) => async (p) => p.keyboard.type(texto);
@@ -251,6 +253,64 @@ describe('the screen shows the line the program holds', () => {
       resultado: 'V',
     },
     {
+      // Drawn one column wide by xterm's own tables.
+      nome: 'a check mark erased by Backspace',
+      passos: [digitado('1 XV'), semTecla('\u2705'), tecla('Backspace'),
+               digitado(' I')],
+      linha: '1 XV I',
+      resultado: 'XVI',
+    },
+    {
+      nome: 'a family of emoji joined by ZWJ, erased by one Backspace',
+      passos: [digitado('1 XV'), semTecla(kFamilia), tecla('Backspace'),
+               digitado(' I')],
+      linha: '1 XV I',
+      resultado: 'XVI',
+    },
+    {
+      nome: 'a letter and its mark, passed over and erased as one',
+      passos: [digitado('1 X'), semTecla('e\u0301'), digitado(' V'),
+               tecla('ArrowLeft'), tecla('ArrowLeft'), tecla('Backspace'),
+               tecla('End'), digitado('I')],
+      linha: '1 X VI',
+      resultado: 'XVI',
+    },
+    {
+      // An emoji joined to a narrow letter takes no column of its own.
+      nome: 'an emoji joined to a letter, then erased with it',
+      passos: [digitado('1 XV'), semTecla('e\u200D\u{1F600}'),
+               tecla('Backspace'), digitado(' I')],
+      linha: '1 XV I',
+      resultado: 'XVI',
+    },
+    {
+      // The mark taken away alone: the letter it sat on goes with it in
+      // the program, and comes back.
+      nome: 'a mark taken away with no key',
+      passos: [semTecla('1 X Ve\u0301'), substitui('', 1), tecla('Backspace'),
+               digitado('I')],
+      linha: '1 X VI',
+      resultado: 'XVI',
+    },
+    {
+      nome: 'a family of emoji stays in two columns, the cursor past it',
+      passos: [semTecla(kFamilia), digitado(' X'), tecla('Home'),
+               tecla('ArrowRight'), digitado('I')],
+      linha: kFamilia + 'I X',
+      coluna: kOpcao.length + 3,
+      // Then a line that computes.
+      refeita: [tecla('Control+u'), digitado('1 X V')],
+      linhaFinal: '1 X V',
+      resultado: 'XV',
+    },
+    {
+      nome: 'text with no key replacing a family of emoji',
+      passos: [semTecla('1 X' + kFamilia), substitui('V', kFamilia.length),
+               digitado(' I')],
+      linha: '1 XV I',
+      resultado: 'XVI',
+    },
+    {
       // Deletions counted in UTF-16 units would take the X too.
       nome: 'text with no key replacing an emoji',
       passos: [semTecla('1 X\u{1F600}'), substitui('V', 2), digitado(' I')],
@@ -258,7 +318,10 @@ describe('the screen shows the line the program holds', () => {
       resultado: 'XVI',
     },
   ];
-  for (const {nome, passos, linha, resultado} of casos) {
+  // coluna: where the cursor is, if not at the end of an ASCII line;
+  // refeita: keys that then make the line linhaFinal.
+  for (const {nome, passos, linha, resultado, coluna: naColuna, refeita = [],
+              linhaFinal = linha} of casos) {
     test(nome, async () => {
       const pagina = await abre();
       await espera(pagina, kOpcao);
@@ -270,14 +333,15 @@ describe('the screen shows the line the program holds', () => {
       const [coluna, linhaDoCursor] = antes.cursor;
       // Spaces the editor wrote over what it erased are no text.
       assert.equal(antes.linhas[linhaDoCursor].trimEnd(), kOpcao + linha);
-      assert.equal(coluna, (kOpcao + linha).length);
+      assert.equal(coluna, naColuna ?? (kOpcao + linha).length);
+      for (const passo of refeita) await passo(pagina);
       await pagina.keyboard.press('Enter');
       await espera(pagina, kPergunta);
       assert.ok((await saida(pagina))
                     .includes('O resultado e:  ' + resultado + '\n' + kPergunta));
       assert.ok((await tela(pagina))
                     .linhas.map((l) => l.trimEnd())
-                    .includes(kOpcao + linha));
+                    .includes(kOpcao + linhaFinal));
       await pagina.semProblemas();
     });
   }
