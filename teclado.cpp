@@ -261,8 +261,7 @@ std::size_t colunasDoConsole() {
 editor::Editor::Fim TecladoDoConsole::editaLinha() {
   using Fim = editor::Editor::Fim;
   saida_.descarrega();
-  editor_.comeca(saida_.linhaAtual(), console::saidaNaTela(),
-                 colunasDoConsole());
+  editor_.comeca(saida_.linhaAtual(), colunasDoConsole());
   for (;;) {
     Fim fim = Fim::nao;
     if (!adiantado_.vazio() && !adiantado_.temTeclaNaFrente() &&

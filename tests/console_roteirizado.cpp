@@ -126,7 +126,7 @@ void ecoa(const char* texto, std::size_t tamanho) {
   roteiro.tela.append(texto, tamanho);
 }
 
-bool saidaNaTela() { return true; }
+bool saidaNaTela() { return roteiro.saidaNaTela; }
 int colunas() { return roteiro.colunas; }
 bool aceitaEscapes() { return roteiro.aceitaEscapes; }
 
