@@ -52,6 +52,7 @@ void TecladoDoConsole::ligaTeclado() {
   editor::Aparencia aparencia;
   aparencia.utf8 = utf8_;
   aparencia.escapes = console::aceitaEscapes();
+  aparencia.reflui = console::refluiAoRedimensionar();
   aparencia.eco = edicao_.eco;
   aparencia.ecoDeControle = edicao_.ecoDeControle;
   editor_.mudaAparencia(aparencia);

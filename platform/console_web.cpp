@@ -179,4 +179,7 @@ int colunas() { return gColunas > 0 ? gColunas : webColunas(); }
 
 bool aceitaEscapes() { return true; }
 
+// xterm.js wraps its rows again on a resize.
+bool refluiAoRedimensionar() { return true; }
+
 }  // namespace console

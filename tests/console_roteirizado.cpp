@@ -129,5 +129,6 @@ void ecoa(const char* texto, std::size_t tamanho) {
 bool saidaNaTela() { return roteiro.saidaNaTela; }
 int colunas() { return roteiro.colunas; }
 bool aceitaEscapes() { return roteiro.aceitaEscapes; }
+bool refluiAoRedimensionar() { return roteiro.reflui; }
 
 }  // namespace console

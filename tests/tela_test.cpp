@@ -156,18 +156,20 @@ std::size_t caracteresAteOCursor(const editor::Linha& linha, bool utf8) {
 
 class Sessao {
  public:
-  Sessao(int colunas, bool utf8 = true) : tela_(colunas), utf8_(utf8) {
+  explicit Sessao(int colunas, bool reflui = false)
+      : tela_(std::make_unique<Emulador>(colunas)), reflui_(reflui) {
     editor::Aparencia a;
-    a.utf8 = utf8;
+    a.utf8 = utf8_;
+    a.reflui = reflui;
     editor_ = std::make_unique<editor::Editor>(console::Edicao(), a);
-    for (const std::string& l : kAcima) tela_.escreve(l + "\n");
-    tela_.escreve(kPrompt);
+    for (const std::string& l : kAcima) tela_->escreve(l + "\n");
+    tela_->escreve(kPrompt);
     editor_->comeca(kPrompt, static_cast<std::size_t>(colunas));
   }
 
   void aplica(const Passo& passo) {
     if (passo.colunas > 0) {
-      tela_.redimensiona(passo.colunas);
+      redimensiona(passo.colunas);
       editor_->redimensiona(static_cast<std::size_t>(passo.colunas));
     }
     const auto* b = reinterpret_cast<const unsigned char*>(passo.teclas.data());
@@ -176,22 +178,47 @@ class Sessao {
       console::Tecla tecla;
       i += decodificaVt(b + i, passo.teclas.size() - i, true, utf8_, tecla);
       fim_ = editor_->aplica(tecla);
-      tela_.escreve(editor_->tiraEco());
+      tela_->escreve(editor_->tiraEco());
       if (fim_ != editor::Editor::Fim::nao) return;
     }
-    tela_.escreve(editor_->tiraEco());
+    tela_->escreve(editor_->tiraEco());
+  }
+
+  // libvterm cuts or pads the rows; a terminal that wraps them again is
+  // made of it: the rows from the prompt's first are one line, wrapped
+  // again at the new width, and the cursor stays on its character.
+  void redimensiona(int colunas) {
+    if (!reflui_) {
+      tela_->redimensiona(colunas);
+      return;
+    }
+    const int primeira = static_cast<int>(kAcima.size());
+    const int antes = tela_->colunas();
+    std::string linha;
+    for (int l = primeira; l < kLinhas; ++l) {
+      for (const std::string& c : tela_->celulas(l))
+        linha += c.empty() ? " " : c;
+    }
+    linha.erase(linha.find_last_not_of(' ') + 1);
+    const VTermPos c = tela_->cursor();
+    const int celula = (c.row - primeira) * antes + c.col;
+    tela_ = std::make_unique<Emulador>(colunas);
+    for (const std::string& l : kAcima) tela_->escreve(l + "\n");
+    tela_->escreve(linha);
+    tela_->escreve("\x1b[" + std::to_string(primeira + 1 + celula / colunas) +
+                   ";" + std::to_string(1 + celula % colunas) + "H");
   }
 
   // The screen shows what the editor holds.
   void confere(const std::string& contexto) const {
     const int primeira = static_cast<int>(kAcima.size());
     for (int l = 0; l < primeira; ++l) {
-      ASSERT_EQ(tela_.texto(l), kAcima[static_cast<std::size_t>(l)])
+      ASSERT_EQ(tela_->texto(l), kAcima[static_cast<std::size_t>(l)])
           << contexto;
     }
     const editor::Linha& linha = editor_->linha();
     std::string esperado = kPrompt + linha.texto;
-    std::string escrito = tela_.escrito(primeira);
+    std::string escrito = tela_->escrito(primeira);
     const bool comTab = linha.texto.find('\t') != std::string::npos;
     if (comTab) {
       // A Tab is drawn as the spaces it takes.
@@ -211,13 +238,13 @@ class Sessao {
     ASSERT_EQ(escrito, esperado) << contexto;
     // The first of ours starts its row; the cursor is on the character at
     // the cursor, or right after the last.
-    const std::vector<Celula> p = tela_.posicoes(primeira);
+    const std::vector<Celula> p = tela_->posicoes(primeira);
     ASSERT_FALSE(p.empty());
     ASSERT_EQ(p[0].row, primeira) << contexto;
     ASSERT_EQ(p[0].col, 0) << contexto;
     if (comTab) return;
     const std::size_t k = kPrompt.size() + caracteresAteOCursor(linha, utf8_);
-    const VTermPos c = tela_.cursor();
+    const VTermPos c = tela_->cursor();
     if (k < p.size()) {
       EXPECT_EQ(c.row, p[k].row) << contexto;
       EXPECT_EQ(c.col, p[k].col) << contexto;
@@ -225,7 +252,7 @@ class Sessao {
       const Celula& ultima = p.back();
       EXPECT_EQ(c.row, ultima.row) << contexto;
       EXPECT_EQ(c.col,
-                std::min(ultima.col + ultima.largura, tela_.colunas() - 1))
+                std::min(ultima.col + ultima.largura, tela_->colunas() - 1))
           << contexto;
     }
   }
@@ -234,8 +261,9 @@ class Sessao {
   editor::Editor::Fim fim() const { return fim_; }
 
  private:
-  Emulador tela_;
-  bool utf8_;
+  std::unique_ptr<Emulador> tela_;
+  bool reflui_;
+  bool utf8_ = true;
   std::unique_ptr<editor::Editor> editor_;
   editor::Editor::Fim fim_ = editor::Editor::Fim::nao;
 };
@@ -250,12 +278,13 @@ void PrintTo(const Caso& caso, std::ostream* os) { *os << caso.nome; }
 
 const std::string kLonga = "XIVXIVXIVXIVXIVXIVXIVXIVXIVXIVXIVXIVXIVXIV";
 
-class TelaDoEditor : public testing::TestWithParam<std::tuple<Caso, int>> {};
+class TelaDoEditor
+    : public testing::TestWithParam<std::tuple<Caso, int, bool>> {};
 
 TEST_P(TelaDoEditor, MostraOPromptEALinhaQueOEditorTem) {
   const Caso& caso = std::get<0>(GetParam());
   const int colunas = std::get<1>(GetParam());
-  Sessao s(colunas);
+  Sessao s(colunas, std::get<2>(GetParam()));
   s.confere("no inicio");
   for (std::size_t i = 0; i < caso.passos.size(); ++i) {
     s.aplica(caso.passos[i]);
@@ -365,10 +394,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {"\x1b\x7f"}},
                  "MXV"},
             Caso{"historico_vazio", {{"\x1b[A"}, {"\x10"}, {"XV"}}, "XV"}),
-        testing::Values(20, 50, 80)),
-    [](const testing::TestParamInfo<std::tuple<Caso, int>>& info) {
+        testing::Values(20, 50, 80), testing::Bool()),
+    [](const testing::TestParamInfo<std::tuple<Caso, int, bool>>& info) {
       return std::string(std::get<0>(info.param).nome) + "_" +
-             std::to_string(std::get<1>(info.param));
+             std::to_string(std::get<1>(info.param)) +
+             (std::get<2>(info.param) ? "_reflui" : "");
     });
 
 // --- Whole sessions: the screen after editing is the screen of the same
