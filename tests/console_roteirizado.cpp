@@ -115,7 +115,8 @@ long leTecla(Tecla& tecla, int esperaMs) {
       roteiro.pendente.erase(0, n);
       return 1;
     }
-    chegaRajada(0);
+    // A decoder that never gives up a key's start swallows what follows.
+    if (!chegaRajada(0) && !chegaRajada(-1)) return kTecladoSumiu;
   }
 }
 
