@@ -84,7 +84,7 @@ Posicao percorre(const std::string& texto, std::size_t inicio, std::size_t fim,
       }
     } else if (c < 0x80) {
       p = avanca(p, 1, largura);
-      if (bytes != nullptr) *bytes += static_cast<char>(c);
+      if (bytes != nullptr) bytes->append(texto, i, proximo - i);
     } else if (!aparencia.utf8) {
       p = avanca(p, 1, largura);
       // The C1 controls of Latin-1 would be taken as controls.
@@ -168,8 +168,7 @@ Quadro desenha(const Linha& linha, const Aparencia& aparencia,
 Editor::Editor(const console::Edicao& edicao, const Aparencia& aparencia)
     : edicao_(edicao), aparencia_(aparencia) {}
 
-void Editor::comeca(const std::string& promptLatin1, bool promptNaTela,
-                    std::size_t largura) {
+void Editor::comeca(const std::string& promptLatin1, std::size_t largura) {
   auto exibido = [this](const std::string& latin1) {
     return aparencia_.utf8 ? latin1ParaUtf8(latin1) : latin1;
   };
@@ -184,7 +183,6 @@ void Editor::comeca(const std::string& promptLatin1, bool promptNaTela,
   }
   entregue_.clear();
   promptLatin1_ = promptLatin1;
-  promptNaTela_ = promptNaTela;
   linha_.texto.clear();
   linha_.cursor = 0;
   largura_ = largura;
@@ -369,14 +367,6 @@ void Editor::insere(const char* bytes, std::size_t tamanho) {
   }
   // Typed at the end, as nearly always: shown as it comes. A character
   // that joins the one before changes no column.
-  if (!promptNaTela_) {
-    eco_ += '\r';
-    percorre(linha_.prompt, 0, linha_.prompt.size(), Posicao{}, aparencia_,
-             largura_, &eco_);
-    percorre(linha_.texto, 0, linha_.cursor - tamanho, fimDoPrompt(),
-             aparencia_, largura_, &eco_);
-    promptNaTela_ = true;
-  }
   std::size_t inicio = linha_.cursor - tamanho;
   if (inicio > 0) {
     // What joins the character before changes no column: out as it is.
@@ -385,6 +375,11 @@ void Editor::insere(const char* bytes, std::size_t tamanho) {
     const std::size_t juntos = utf8::fimDoGrafema(
         linha_.texto.data(), linha_.cursor, antes, aparencia_.utf8);
     if (juntos > inicio) {
+      // At the wait at the last column terminals differ on where it goes.
+      if (largura_ > 0 && fim_.coluna >= largura_) {
+        redesenha();
+        return;
+      }
       eco_.append(linha_.texto, inicio, juntos - inicio);
       inicio = juntos;
     }
@@ -414,8 +409,8 @@ void Editor::apagaAntes() {
                                  aparencia_, largura_, nullptr);
   linha_.texto.erase(inicio);
   linha_.cursor = inicio;
-  const bool naMesmaLinha = promptNaTela_ && antes.linha == fim_.linha &&
-                            (largura_ == 0 || fim_.coluna < largura_);
+  const bool naMesmaLinha =
+      antes.linha == fim_.linha && (largura_ == 0 || fim_.coluna < largura_);
   if (!naMesmaLinha) {
     redesenha();
     return;
@@ -536,7 +531,6 @@ void Editor::redesenha(bool emLinhaNova) {
   eco_ += q.bytes;
   cursor_ = q.cursor;
   fim_ = q.fim;
-  promptNaTela_ = true;
 }
 
 std::size_t Editor::anterior(std::size_t fim) const {

@@ -69,11 +69,10 @@ class Editor {
   Editor(const console::Edicao& edicao, const Aparencia& aparencia);
 
   // A new line at a prompt now on the screen, written by the program in
-  // Latin-1, with the cursor behind it. promptNaTela false: the prompt
-  // went elsewhere (standard output is not the terminal), and is drawn
-  // again with the line.
-  void comeca(const std::string& promptLatin1, bool promptNaTela,
-              std::size_t largura);
+  // Latin-1, with the cursor behind it: shown there by the terminal, or,
+  // when standard output is not the terminal, by whatever it goes through
+  // (romanos | tee log).
+  void comeca(const std::string& promptLatin1, std::size_t largura);
   void mudaAparencia(const Aparencia& aparencia) { aparencia_ = aparencia; }
   void mudaEdicao(const console::Edicao& edicao) { edicao_ = edicao; }
 
@@ -126,7 +125,6 @@ class Editor {
   Aparencia aparencia_;
   Linha linha_;
   std::size_t largura_ = 0;
-  bool promptNaTela_ = true;
   // Where the terminal's cursor is, and the line's end, as last drawn.
   Posicao cursor_;
   Posicao fim_;

@@ -52,6 +52,7 @@ void TecladoDoConsole::ligaTeclado() {
   editor::Aparencia aparencia;
   aparencia.utf8 = utf8_;
   aparencia.escapes = console::aceitaEscapes();
+  aparencia.reflui = console::refluiAoRedimensionar();
   aparencia.eco = edicao_.eco;
   aparencia.ecoDeControle = edicao_.ecoDeControle;
   editor_.mudaAparencia(aparencia);
@@ -261,8 +262,7 @@ std::size_t colunasDoConsole() {
 editor::Editor::Fim TecladoDoConsole::editaLinha() {
   using Fim = editor::Editor::Fim;
   saida_.descarrega();
-  editor_.comeca(saida_.linhaAtual(), console::saidaNaTela(),
-                 colunasDoConsole());
+  editor_.comeca(saida_.linhaAtual(), colunasDoConsole());
   for (;;) {
     Fim fim = Fim::nao;
     if (!adiantado_.vazio() && !adiantado_.temTeclaNaFrente() &&

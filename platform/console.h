@@ -146,6 +146,11 @@ int colunas();
 // its rows: not a dumb terminal, nor an editor's shell buffer.
 bool aceitaEscapes();
 
+// Whether the display wraps the rows already drawn again when its width
+// changes (tmux, VTE, Konsole, kitty, xterm.js...), rather than cutting or
+// padding them (xterm, the Linux console).
+bool refluiAoRedimensionar();
+
 }  // namespace console
 
 #endif

@@ -514,6 +514,17 @@ bool saidaNaTela() { return gSaidaEhTerminal; }
 
 bool aceitaEscapes() { return gAceitaEscapes; }
 
+// The terminals that say who they are and are known to wrap again.
+bool refluiAoRedimensionar() {
+  for (const char* nome :
+       {"TMUX", "VTE_VERSION", "KONSOLE_VERSION", "KITTY_WINDOW_ID",
+        "WT_SESSION", "TERM_PROGRAM", "ALACRITTY_WINDOW_ID", "WEZTERM_PANE"}) {
+    const char* valor = std::getenv(nome);
+    if (valor != nullptr && *valor != '\0') return true;
+  }
+  return false;
+}
+
 int colunas() {
   winsize tamanho;
   if (ioctl(gTerminal, TIOCGWINSZ, &tamanho) != 0) return 0;

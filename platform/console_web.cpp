@@ -201,6 +201,9 @@ int colunas() { return gColunas > 0 ? gColunas : webColunas(); }
 
 bool aceitaEscapes() { return true; }
 
+// xterm.js wraps its rows again on a resize.
+bool refluiAoRedimensionar() { return true; }
+
 }  // namespace console
 
 // xterm.js asks this for every character it draws, so that it gives each the

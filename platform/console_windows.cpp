@@ -704,5 +704,6 @@ void ecoa(const char*, std::size_t) {}
 bool saidaNaTela() { return false; }
 int colunas() { return 0; }
 bool aceitaEscapes() { return true; }
+bool refluiAoRedimensionar() { return false; }
 
 }  // namespace console

@@ -115,7 +115,8 @@ long leTecla(Tecla& tecla, int esperaMs) {
       roteiro.pendente.erase(0, n);
       return 1;
     }
-    chegaRajada(0);
+    // A decoder that never gives up a key's start swallows what follows.
+    if (!chegaRajada(0) && !chegaRajada(-1)) return kTecladoSumiu;
   }
 }
 
@@ -126,8 +127,9 @@ void ecoa(const char* texto, std::size_t tamanho) {
   roteiro.tela.append(texto, tamanho);
 }
 
-bool saidaNaTela() { return true; }
+bool saidaNaTela() { return roteiro.saidaNaTela; }
 int colunas() { return roteiro.colunas; }
 bool aceitaEscapes() { return roteiro.aceitaEscapes; }
+bool refluiAoRedimensionar() { return roteiro.reflui; }
 
 }  // namespace console

@@ -31,6 +31,10 @@ struct ConsoleRoteirizado {
   // sequences.
   int colunas = 80;
   bool aceitaEscapes = true;
+  bool reflui = false;
+  // Whether standard output is the display too: not when it goes through
+  // a pipe (romanos | tee log), which still shows it there.
+  bool saidaNaTela = true;
 
   bool modoTecla = false;
   // The screen: output and echo as they come; on a console that edits

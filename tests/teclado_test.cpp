@@ -224,6 +224,33 @@ INSTANTIATE_TEST_SUITE_P(
                "1 X V\n"},
         Edicao{"ctrl_v_literal", "1 X\x16\x17\x7f V\n",
                "1 X^W" + kApaga + kApaga + " V\n"},
+        Edicao{"esquerda_e_ctrl_u_deixam_o_cursor_no_texto",
+               "2 X IV\x1b[D\x1b[D\x15"
+               "1 X V\n",
+               ""},
+        Edicao{"direita_sobre_o_euro",
+               "1 \xe2\x82\xacX V\x1b[H\x1b[C\x1b[C\x1b[C\x7f\n", "", true},
+        Edicao{"fim_do_console_linux", "1 X\x1b[H\x1b[4~ V\n", ""},
+        Edicao{"fim_ss3_e_1_til", "X\x1b[1~1 \x1bOF V\n", ""},
+        Edicao{"ctrl_w_leva_o_sublinhado", "1 X V XX_I\x17\x7f\n", ""},
+        Edicao{"ctrl_a_e_ctrl_e",
+               "X V\x01"
+               "1 \x05\n",
+               ""},
+        Edicao{"ctrl_b_ctrl_f_ctrl_k_ctrl_y", "1 X\x02\x06V\x02\x0b \x19\n",
+               ""},
+        Edicao{"f3_do_console_linux_nada_escreve", "1 X V\x1b[[C\n", ""},
+        Edicao{"alt_b_alt_d_alt_f",
+               "1 I X V\x1b"
+               "b\x1b"
+               "b\x1b"
+               "b\x1b"
+               "d\x1b[3~\x1b"
+               "f\x1b"
+               "f\n",
+               ""},
+        Edicao{"ctrl_esquerda_alt_backspace",
+               "1 X II V\x1b[1;5D\x1b\x7f\x1b[1;5C\n", ""},
         Edicao{"inicio",
                "X V\x1b[H"
                "1 \n",
@@ -270,6 +297,65 @@ TEST_F(TecladoDoConsoleTest, CimaEBaixoTrazemAsLinhasDeAntes) {
       << roteiro.tela;
 }
 
+TEST_F(TecladoDoConsoleTest, AltComATeclaCortadaDepoisDoEscNaoEscreveALetra) {
+  roteiro.rajadas = {{"1 X V"}, {"\x1b"}, {"I", true}, {"\n"}, {"n"}, {"x"}};
+  EXPECT_EQ(executa(), 0);
+  EXPECT_NE(roteiro.tela.find(resultado("XV")), std::string::npos)
+      << roteiro.tela;
+}
+
+// Ctrl-D hands over the text wherever the cursor is: only an empty line
+// ends the input.
+TEST_F(TecladoDoConsoleTest, CtrlDNoInicioDaLinhaEntregaOTexto) {
+  roteiro.rajadas = {{"1 X V\x1b[H\x04"}, {"\n"}, {"n"}, {"x"}};
+  EXPECT_EQ(executa(), 0);
+  EXPECT_NE(roteiro.tela.find(resultado("XV")), std::string::npos)
+      << roteiro.tela;
+}
+
+TEST_F(TecladoDoConsoleTest, BaixoDevolveALinhaQueSeDigitavaAntesDoCima) {
+  roteiro.rajadas = {
+      {"1 X I\n"}, {"s"}, {"1 X V\x1b[A\x1b[B\n"}, {"s"}, {"1 X V\x10\x0e\n"},
+      {"n"},       {"x"}};
+  EXPECT_EQ(executa(), 0);
+  const std::size_t primeira = roteiro.tela.find(resultado("XV"));
+  ASSERT_NE(primeira, std::string::npos) << roteiro.tela;
+  EXPECT_NE(roteiro.tela.find(resultado("XV"), primeira + 1), std::string::npos)
+      << roteiro.tela;
+}
+
+// Keys that came in one write with the line ends, as ssh and mosh join
+// them on a slow link: each acts at its prompt, in order, and none of it
+// answers the question.
+TEST_F(TecladoDoConsoleTest, TeclasNaRajadaDeUmaLinhaValemNoPedidoSeguinte) {
+  roteiro.rajadas = {{"1\nXV\x1b[DI\nI\n"},
+                     {"s"},
+                     {"1\nIX\x1b[H\x1b[3~X\x1b[D\x1b[C\x1b[FV\nII\n"},
+                     {"n"},
+                     {"x"}};
+  EXPECT_EQ(executa(), 0);
+  const std::size_t primeira = roteiro.tela.find(resultado("XV"));
+  ASSERT_NE(primeira, std::string::npos) << roteiro.tela;
+  EXPECT_NE(roteiro.tela.find(resultado("XXVII"), primeira), std::string::npos)
+      << roteiro.tela;
+}
+
+// A dumb terminal, or none named: not one escape sequence, and a line
+// changed other than at its end is shown again on a new row.
+TEST_F(TecladoDoConsoleTest, TerminalBurroNaoRecebeSequencias) {
+  roteiro.aceitaEscapes = false;
+  roteiro.rajadas = {
+      {"1 X VI\x7f\x1b[D\x1b[H\x01\n"}, {"s"}, {"\x1b[A\n"}, {"n"}, {"x"}};
+  EXPECT_EQ(executa(), 0);
+  EXPECT_EQ(roteiro.tela.find('\x1b'), std::string::npos) << roteiro.tela;
+  EXPECT_NE(roteiro.tela.find(menu + "1 X VI" + "\b \b" + "\n" + primeiro),
+            std::string::npos)
+      << roteiro.tela;
+  EXPECT_NE(roteiro.tela.find(menu + "\n" + "Opcao: 1 X V\n" + primeiro),
+            std::string::npos)
+      << roteiro.tela;
+}
+
 struct Tecla {
   const char* nome;
   Rajadas rajadas;
@@ -311,6 +397,10 @@ INSTANTIATE_TEST_SUITE_P(
         Tecla{"emoji", {{"\xf0\x9f\x98\x80"}}, true, 1},
         Tecla{"emoji_em_pedacos", {{"\xf0\x9f"}, {"\x98\x80", true}}, true, 1},
         Tecla{"byte_e0_de_code_page", {{"\xe0"}, {"q"}}, false, 2},
+        // E0 starts a character of three bytes, as E1 to EF do.
+        Tecla{"tailandes_e0", {{"\xe0\xb8\x81"}}, true, 1},
+        Tecla{"csi_cortado_e_largado", {{"\x1b["}}, false, 1},
+        Tecla{"f2_do_console_linux", {{"\x1b[[B"}}, false, 1},
         Tecla{"inicio_utf8_sem_continuacao", {{"\xc3"}, {"q"}}, true, 2},
         // The second came with the first: text typed ahead, no key.
         Tecla{"segunda_da_rajada_e_texto", {{"qq"}}, false, 1}),

@@ -1,0 +1,148 @@
+// The key decoder of VT terminals: each key whole, and cut short, waits for
+// its rest or, once nothing more comes, is given up whole with none of its
+// bytes typed.
+#include "platform/teclas_vt.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using T = console::Tecla;
+
+struct Caso {
+  const char* nome;
+  std::string bytes;
+  T::Tipo tipo;
+  std::size_t tamanho;  // how many of the bytes make the key
+  bool utf8 = true;
+};
+
+void PrintTo(const Caso& caso, std::ostream* os) { *os << caso.nome; }
+
+std::size_t decodifica(const std::string& b, std::size_t n, bool completo,
+                       bool utf8, T& tecla) {
+  return decodificaVt(reinterpret_cast<const unsigned char*>(b.data()), n,
+                      completo, utf8, tecla);
+}
+
+class Decodificador : public testing::TestWithParam<Caso> {};
+
+TEST_P(Decodificador, InteiraDaATecla) {
+  const Caso& c = GetParam();
+  T tecla;
+  // With more behind it, as a burst brings it.
+  const std::string comResto = c.bytes + "q";
+  EXPECT_EQ(decodifica(comResto, comResto.size(), false, c.utf8, tecla),
+            c.tamanho);
+  EXPECT_EQ(tecla.tipo, c.tipo);
+  EXPECT_EQ(decodifica(c.bytes, c.bytes.size(), true, c.utf8, tecla),
+            c.tamanho);
+  EXPECT_EQ(tecla.tipo, c.tipo);
+  if (c.tipo == T::caractere) {
+    EXPECT_EQ(std::string(tecla.texto, tecla.tamanho),
+              c.bytes.substr(0, c.tamanho));
+  }
+}
+
+TEST_P(Decodificador, CortadaEsperaOResto) {
+  const Caso& c = GetParam();
+  for (std::size_t n = 1; n < c.tamanho; ++n) {
+    T tecla;
+    EXPECT_EQ(decodifica(c.bytes, n, false, c.utf8, tecla), 0u) << n;
+  }
+}
+
+// Nothing more came: a sequence's start is one key that types nothing.
+TEST_P(Decodificador, CortadaSemRestoNaoEscreveNada) {
+  const Caso& c = GetParam();
+  if (c.bytes[0] != '\x1b') return;
+  for (std::size_t n = 1; n < c.tamanho; ++n) {
+    T tecla;
+    EXPECT_EQ(decodifica(c.bytes, n, true, c.utf8, tecla), n) << n;
+    EXPECT_NE(tecla.tipo, T::caractere) << n;
+  }
+}
+
+// 41 bytes: ESC, [, 38 bytes of parameters and the final m.
+const std::string kCsi41 = "\x1b[" + std::string(38, '1') + "m";
+
+INSTANTIATE_TEST_SUITE_P(
+    Teclas, Decodificador,
+    testing::Values(
+        Caso{"cima", "\x1b[A", T::cima, 3},
+        Caso{"ctrl_esquerda", "\x1b[1;5D", T::palavraAnterior, 6},
+        Caso{"ctrl_direita", "\x1b[1;5C", T::palavraSeguinte, 6},
+        Caso{"shift_direita", "\x1b[1;2C", T::direita, 6},
+        Caso{"inicio_da_colagem", "\x1b[200~", T::inicioDeColagem, 6},
+        Caso{"fim_da_colagem", "\x1b[201~", T::fimDeColagem, 6},
+        Caso{"inicio_ss3", "\x1bOH", T::inicio, 3},
+        Caso{"fim_ss3", "\x1bOF", T::fim, 3},
+        Caso{"ctrl_esquerda_ss3", "\x1bO5D", T::palavraAnterior, 4},
+        Caso{"ctrl_direita_rxvt", "\x1bOc", T::palavraSeguinte, 3},
+        Caso{"f1_ss3", "\x1bOP", T::outra, 3},
+        Caso{"esc_esc", "\x1b\x1b", T::escape, 1},
+        Caso{"alt_s", "\x1bs", T::outra, 2},
+        Caso{"alt_i", "\x1bI", T::outra, 2},
+        Caso{"alt_b",
+             "\x1b"
+             "b",
+             T::palavraAnterior, 2},
+        Caso{"alt_f",
+             "\x1b"
+             "f",
+             T::palavraSeguinte, 2},
+        Caso{"alt_d",
+             "\x1b"
+             "d",
+             T::apagaPalavraSeguinte, 2},
+        Caso{"alt_backspace", "\x1b\x7f", T::apagaPalavraAnterior, 2},
+        Caso{"f3_do_console_linux", "\x1b[[C", T::outra, 4},
+        Caso{"f1_do_console_linux", "\x1b[[A", T::outra, 4},
+        Caso{"inicio_1_til", "\x1b[1~", T::inicio, 4},
+        Caso{"fim_4_til", "\x1b[4~", T::fim, 4},
+        Caso{"inicio_7_til", "\x1b[7~", T::inicio, 4},
+        Caso{"fim_8_til", "\x1b[8~", T::fim, 4},
+        Caso{"delete", "\x1b[3~", T::apaga, 4},
+        Caso{"f5", "\x1b[15~", T::outra, 5},
+        Caso{"csi_de_41_bytes", kCsi41, T::outra, 41},
+        Caso{"a_til", "\xc3\xa3", T::caractere, 2},
+        Caso{"euro", "\xe2\x82\xac", T::caractere, 3},
+        Caso{"tailandes_e0", "\xe0\xb8\x81", T::caractere, 3},
+        Caso{"emoji", "\xf0\x9f\x9a\x80", T::caractere, 4},
+        Caso{"c3_de_code_page", "\xc3", T::caractere, 1, false},
+        Caso{"e0_de_code_page", "\xe0", T::caractere, 1, false}),
+    [](const testing::TestParamInfo<Caso>& info) {
+      return std::string(info.param.nome);
+    });
+
+// ESC [ given up leaves what came after it for the next key.
+TEST(Decodificador, CsiLargadoDeixaASeguinte) {
+  T tecla;
+  const std::string b = "\x1b[";
+  EXPECT_EQ(decodifica(b, 2, false, true, tecla), 0u);
+  EXPECT_EQ(decodifica(b, 2, true, true, tecla), 2u);
+  EXPECT_EQ(tecla.tipo, T::outra);
+}
+
+// A lead byte with nothing behind it is a character of its own byte, and
+// the byte after it is the next key.
+TEST(Decodificador, InicioUtf8SemContinuacao) {
+  T tecla;
+  EXPECT_EQ(decodifica("\xc3", 1, true, true, tecla), 1u);
+  EXPECT_EQ(tecla.tipo, T::caractere);
+  EXPECT_EQ(decodifica("\xe2\x82q", 3, false, true, tecla), 1u);
+  EXPECT_EQ(decodifica("\xe0\xb8", 2, true, true, tecla), 1u);
+}
+
+// A sequence longer than any key is still one key: none of it is typed.
+TEST(Decodificador, SequenciaSemFimNaoViraTexto) {
+  const std::string longa = "\x1b[" + std::string(300, '1');
+  T tecla;
+  const std::size_t n = decodifica(longa, longa.size(), false, true, tecla);
+  EXPECT_GT(n, 2u);
+  EXPECT_EQ(tecla.tipo, T::outra);
+}
+
+}  // namespace

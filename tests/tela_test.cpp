@@ -1,0 +1,491 @@
+// The line editor's output drawn by a terminal emulator (libvterm): after
+// every key, the rows from the prompt's first hold the prompt and the line
+// that the editor holds, once, the rows above are untouched, none below is
+// left over, and the cursor is in the cell where the next key acts.
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "editor.h"
+#include "platform/teclas_vt.h"
+#include "teclado.h"
+#include "tests/console_roteirizado.h"
+
+namespace {
+
+constexpr int kLinhas = 60;
+const std::vector<std::string> kAcima = {"3 - Multiplicacao", "4 - Divisao",
+                                         "Opcao: 1"};
+const std::string kPrompt = "Digite o primeiro numero romano (em maiusculo): ";
+
+std::string utf8De(uint32_t cp) {
+  std::string r;
+  if (cp < 0x80) {
+    r += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    r += static_cast<char>(0xC0 | (cp >> 6));
+    r += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    r += static_cast<char>(0xE0 | (cp >> 12));
+    r += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    r += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    r += static_cast<char>(0xF0 | (cp >> 18));
+    r += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    r += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    r += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return r;
+}
+
+struct Celula {
+  int row, col, largura;
+};
+
+// A terminal of kLinhas rows, output processing as a terminal's (a line
+// end is a carriage return and a line feed).
+class Emulador {
+ public:
+  explicit Emulador(int colunas) : colunas_(colunas) {
+    vt_ = vterm_new(kLinhas, colunas);
+    vterm_set_utf8(vt_, 1);
+    tela_ = vterm_obtain_screen(vt_);
+    vterm_screen_reset(tela_, 1);
+  }
+  ~Emulador() { vterm_free(vt_); }
+  Emulador(const Emulador&) = delete;
+  Emulador& operator=(const Emulador&) = delete;
+
+  void escreve(const std::string& bytes) {
+    std::string saida;
+    for (char c : bytes) {
+      if (c == '\n') saida += '\r';
+      saida += c;
+    }
+    vterm_input_write(vt_, saida.data(), saida.size());
+  }
+  void redimensiona(int colunas) {
+    colunas_ = colunas;
+    vterm_set_size(vt_, kLinhas, colunas);
+  }
+  int colunas() const { return colunas_; }
+
+  // A row's cells: what each holds, "" for an empty one; the second half
+  // of a wide character is left out.
+  std::vector<std::string> celulas(int linha) const {
+    std::vector<std::string> r;
+    for (int c = 0; c < colunas_; ++c) {
+      VTermScreenCell celula;
+      vterm_screen_get_cell(tela_, VTermPos{linha, c}, &celula);
+      if (celula.chars[0] == 0xFFFFFFFFu) continue;
+      std::string s;
+      for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && celula.chars[i] != 0;
+           ++i) {
+        s += utf8De(celula.chars[i]);
+      }
+      r.push_back(s);
+      if (celula.width == 2) ++c;
+    }
+    return r;
+  }
+  std::string texto(int linha) const {
+    std::string r;
+    for (const std::string& s : celulas(linha)) r += s.empty() ? " " : s;
+    r.erase(r.find_last_not_of(' ') + 1);
+    return r;
+  }
+  VTermPos cursor() const {
+    VTermPos p;
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &p);
+    return p;
+  }
+  // Where each written character is, in order, from row de on.
+  std::vector<Celula> posicoes(int de) const {
+    std::vector<Celula> r;
+    for (int l = de; l < kLinhas; ++l) {
+      for (int x = 0; x < colunas_; ++x) {
+        VTermScreenCell celula;
+        vterm_screen_get_cell(tela_, VTermPos{l, x}, &celula);
+        if (celula.chars[0] != 0 && celula.chars[0] != 0xFFFFFFFFu) {
+          r.push_back(Celula{l, x, celula.width});
+        }
+      }
+    }
+    return r;
+  }
+  // All that is written from row de on, cell by cell; empty cells are
+  // left out.
+  std::string escrito(int de) const {
+    std::string r;
+    for (int l = de; l < kLinhas; ++l) {
+      for (const std::string& s : celulas(l)) r += s;
+    }
+    return r;
+  }
+
+ private:
+  VTerm* vt_;
+  VTermScreen* tela_;
+  int colunas_;
+};
+
+// One step: bytes as the keyboard sends them, or a new width.
+struct Passo {
+  std::string teclas;
+  int colunas = 0;
+};
+
+Passo largura(int colunas) { return Passo{"", colunas}; }
+
+// The characters of a line as drawn: a Tab is the spaces it takes.
+std::size_t caracteresAteOCursor(const editor::Linha& linha, bool utf8) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < linha.cursor;) {
+    const std::size_t j =
+        utf8::fimDoGrafema(linha.texto.data(), linha.texto.size(), i, utf8);
+    ++n;
+    i = j;
+  }
+  return n;
+}
+
+class Sessao {
+ public:
+  explicit Sessao(int colunas, bool reflui = false)
+      : tela_(std::make_unique<Emulador>(colunas)), reflui_(reflui) {
+    editor::Aparencia a;
+    a.utf8 = utf8_;
+    a.reflui = reflui;
+    editor_ = std::make_unique<editor::Editor>(console::Edicao(), a);
+    for (const std::string& l : kAcima) tela_->escreve(l + "\n");
+    tela_->escreve(kPrompt);
+    editor_->comeca(kPrompt, static_cast<std::size_t>(colunas));
+  }
+
+  void aplica(const Passo& passo) {
+    if (passo.colunas > 0) {
+      redimensiona(passo.colunas);
+      editor_->redimensiona(static_cast<std::size_t>(passo.colunas));
+    }
+    const auto* b = reinterpret_cast<const unsigned char*>(passo.teclas.data());
+    std::size_t i = 0;
+    while (i < passo.teclas.size()) {
+      console::Tecla tecla;
+      i += decodificaVt(b + i, passo.teclas.size() - i, true, utf8_, tecla);
+      fim_ = editor_->aplica(tecla);
+      tela_->escreve(editor_->tiraEco());
+      if (fim_ != editor::Editor::Fim::nao) return;
+    }
+    tela_->escreve(editor_->tiraEco());
+  }
+
+  // libvterm cuts or pads the rows; a terminal that wraps them again is
+  // made of it: the rows from the prompt's first are one line, wrapped
+  // again at the new width, and the cursor stays on its character.
+  void redimensiona(int colunas) {
+    if (!reflui_) {
+      tela_->redimensiona(colunas);
+      return;
+    }
+    const int primeira = static_cast<int>(kAcima.size());
+    const int antes = tela_->colunas();
+    std::string linha;
+    for (int l = primeira; l < kLinhas; ++l) {
+      for (const std::string& c : tela_->celulas(l))
+        linha += c.empty() ? " " : c;
+    }
+    linha.erase(linha.find_last_not_of(' ') + 1);
+    const VTermPos c = tela_->cursor();
+    const int celula = (c.row - primeira) * antes + c.col;
+    tela_ = std::make_unique<Emulador>(colunas);
+    for (const std::string& l : kAcima) tela_->escreve(l + "\n");
+    tela_->escreve(linha);
+    tela_->escreve("\x1b[" + std::to_string(primeira + 1 + celula / colunas) +
+                   ";" + std::to_string(1 + celula % colunas) + "H");
+  }
+
+  // The screen shows what the editor holds.
+  void confere(const std::string& contexto) const {
+    const int primeira = static_cast<int>(kAcima.size());
+    for (int l = 0; l < primeira; ++l) {
+      ASSERT_EQ(tela_->texto(l), kAcima[static_cast<std::size_t>(l)])
+          << contexto;
+    }
+    const editor::Linha& linha = editor_->linha();
+    std::string esperado = kPrompt + linha.texto;
+    std::string escrito = tela_->escrito(primeira);
+    const bool comTab = linha.texto.find('\t') != std::string::npos;
+    if (comTab) {
+      // A Tab is drawn as the spaces it takes.
+      auto semBrancos = [](std::string t) {
+        t.erase(std::remove_if(t.begin(), t.end(),
+                               [](char c) { return c == ' ' || c == '\t'; }),
+                t.end());
+        return t;
+      };
+      esperado = semBrancos(esperado);
+      escrito = semBrancos(escrito);
+    }
+    // What was erased with backspace, space, backspace is blanks behind
+    // the line.
+    esperado.erase(esperado.find_last_not_of(' ') + 1);
+    escrito.erase(escrito.find_last_not_of(' ') + 1);
+    ASSERT_EQ(escrito, esperado) << contexto;
+    // The first of ours starts its row; the cursor is on the character at
+    // the cursor, or right after the last.
+    const std::vector<Celula> p = tela_->posicoes(primeira);
+    ASSERT_FALSE(p.empty());
+    ASSERT_EQ(p[0].row, primeira) << contexto;
+    ASSERT_EQ(p[0].col, 0) << contexto;
+    if (comTab) return;
+    const std::size_t k = kPrompt.size() + caracteresAteOCursor(linha, utf8_);
+    const VTermPos c = tela_->cursor();
+    if (k < p.size()) {
+      EXPECT_EQ(c.row, p[k].row) << contexto;
+      EXPECT_EQ(c.col, p[k].col) << contexto;
+    } else {
+      const Celula& ultima = p.back();
+      EXPECT_EQ(c.row, ultima.row) << contexto;
+      EXPECT_EQ(c.col,
+                std::min(ultima.col + ultima.largura, tela_->colunas() - 1))
+          << contexto;
+    }
+  }
+
+  const editor::Editor& editor() const { return *editor_; }
+  editor::Editor::Fim fim() const { return fim_; }
+
+ private:
+  std::unique_ptr<Emulador> tela_;
+  bool reflui_;
+  bool utf8_ = true;
+  std::unique_ptr<editor::Editor> editor_;
+  editor::Editor::Fim fim_ = editor::Editor::Fim::nao;
+};
+
+struct Caso {
+  const char* nome;
+  std::vector<Passo> passos;
+  std::string linha;  // handed over by the Enter at the end
+};
+
+void PrintTo(const Caso& caso, std::ostream* os) { *os << caso.nome; }
+
+const std::string kLonga = "XIVXIVXIVXIVXIVXIVXIVXIVXIVXIVXIVXIVXIVXIV";
+
+class TelaDoEditor
+    : public testing::TestWithParam<std::tuple<Caso, int, bool>> {};
+
+TEST_P(TelaDoEditor, MostraOPromptEALinhaQueOEditorTem) {
+  const Caso& caso = std::get<0>(GetParam());
+  const int colunas = std::get<1>(GetParam());
+  Sessao s(colunas, std::get<2>(GetParam()));
+  s.confere("no inicio");
+  for (std::size_t i = 0; i < caso.passos.size(); ++i) {
+    s.aplica(caso.passos[i]);
+    if (s.fim() != editor::Editor::Fim::nao) break;
+    s.confere("depois do passo " + std::to_string(i));
+    if (HasFatalFailure()) return;
+  }
+  s.aplica(Passo{"\r"});
+  ASSERT_EQ(s.fim(), editor::Editor::Fim::linha);
+  EXPECT_EQ(s.editor().pronta(), caso.linha + "\n");
+}
+
+const char kEsquerda[] = "\x1b[D";
+const char kDireita[] = "\x1b[C";
+const char kInicio[] = "\x1b[H";
+const char kFim[] = "\x1b[F";
+const char kApaga[] = "\x7f";
+
+std::vector<Passo> vezes(const std::string& tecla, int n) {
+  return std::vector<Passo>(static_cast<std::size_t>(n), Passo{tecla});
+}
+
+std::vector<Passo> junta(std::vector<std::vector<Passo>> partes) {
+  std::vector<Passo> r;
+  for (auto& p : partes) r.insert(r.end(), p.begin(), p.end());
+  return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tela, TelaDoEditor,
+    testing::Combine(
+        testing::Values(
+            Caso{"ctrl_u_numa_linha_que_quebra",
+                 {{kLonga}, {"\x15"}, {"XV"}},
+                 "XV"},
+            Caso{"apaga_atravessando_linhas",
+                 junta({{{kLonga}}, vezes(kApaga, 40)}), kLonga.substr(0, 2)},
+            Caso{"ctrl_w_atravessando_linhas",
+                 {{"I " + kLonga}, {"\x17"}},
+                 "I "},
+            Caso{"inicio_e_fim_numa_linha_longa",
+                 {{kLonga}, {kInicio}, {"M"}, {kFim}, {"I"}},
+                 "M" + kLonga + "I"},
+            Caso{"esquerda_atravessando_linhas",
+                 junta({{{kLonga}},
+                        vezes(kEsquerda, 30),
+                        {{"M"}},
+                        vezes(kDireita, 5),
+                        {{"\x1b[3~"}}}),
+                 kLonga.substr(0, 12) + "M" + kLonga.substr(12, 5) +
+                     kLonga.substr(18)},
+            Caso{"tab_na_margem",
+                 {{"XIVXIVXIVXIVXIV"}, {"\t"}, {"X"}, {kInicio}, {"I"}},
+                 "IXIVXIVXIVXIVXIV\tX"},
+            Caso{"estreita_no_meio_da_linha",
+                 {{kLonga}, largura(30), {kInicio}, {"M"}},
+                 "M" + kLonga},
+            Caso{"alarga_no_meio_da_linha",
+                 {{kLonga}, largura(100), {kInicio}, {"M"}},
+                 "M" + kLonga},
+            Caso{"estreita_e_alarga",
+                 {{kLonga},
+                  {kEsquerda},
+                  largura(17),
+                  largura(73),
+                  {kApaga},
+                  largura(20)},
+                 kLonga.substr(0, kLonga.size() - 2) + "V"},
+            Caso{"largos_e_esquerda",
+                 {{"X\xe3\x82\xa2\xe3\x82\xa2I"},
+                  {kEsquerda},
+                  {kEsquerda},
+                  {"V"}},
+                 "X\xe3\x82\xa2V\xe3\x82\xa2I"},
+            Caso{"largos_na_margem",
+                 {{kLonga.substr(0, 11) + "\xe4\xb8\xad\xe4\xb8\xad\xe4\xb8"
+                                          "\xad\xe4\xb8\xad"},
+                  {kInicio},
+                  {kFim},
+                  {kApaga},
+                  {kApaga}},
+                 kLonga.substr(0, 11) + "\xe4\xb8\xad\xe4\xb8\xad"},
+            Caso{"acento_que_se_junta",
+                 {{"Xe\xcc\x81I"}, {kEsquerda}, {kApaga}},
+                 "XI"},
+            Caso{"sobre_o_acento_que_se_junta",
+                 {{"Xe\xcc\x81I"}, {kInicio}, {kDireita}, {kDireita}, {"V"}},
+                 "Xe\xcc\x81VI"},
+            Caso{"ctrl_k_e_ctrl_y",
+                 {{"XIV"}, {"\x01"}, {"\x06"}, {"\x0b"}, {"\x05"}, {"\x19"}},
+                 "XIV"},
+            Caso{"ctrl_t_troca",
+                 {{"XVI"}, {"\x14"}, {kInicio}, {"\x06"}, {"\x14"}},
+                 "IXV"},
+            Caso{"palavras",
+                 {{"1 XV IV"},
+                  {"\x1b"
+                   "b"},
+                  {"\x1b"
+                   "b"},
+                  {"M"},
+                  {"\x1b"
+                   "f"},
+                  {"\x1b"
+                   "d"},
+                  {"\x1b[1;5D"},
+                  {"\x1b\x7f"}},
+                 "MXV"},
+            Caso{"historico_vazio", {{"\x1b[A"}, {"\x10"}, {"XV"}}, "XV"}),
+        testing::Values(20, 50, 80), testing::Bool()),
+    [](const testing::TestParamInfo<std::tuple<Caso, int, bool>>& info) {
+      return std::string(std::get<0>(info.param).nome) + "_" +
+             std::to_string(std::get<1>(info.param)) +
+             (std::get<2>(info.param) ? "_reflui" : "");
+    });
+
+// --- Whole sessions: the screen after editing is the screen of the same
+// session typed without a slip ---
+
+using Rajadas = std::vector<ConsoleRoteirizado::Rajada>;
+
+std::string sessao(const Rajadas& rajadas, int colunas, bool saidaNaTela) {
+  roteiro = ConsoleRoteirizado();
+  roteiro.utf8 = true;
+  roteiro.colunas = colunas;
+  roteiro.saidaNaTela = saidaNaTela;
+  roteiro.rajadas.assign(rajadas.begin(), rajadas.end());
+  Saida saida(console::escreveSaida);
+  executaDialogoNoConsole(saida);
+  return roteiro.tela;
+}
+
+struct Dialogo {
+  const char* nome;
+  Rajadas editada;
+  Rajadas semEdicao;
+  bool saidaNaTela = true;
+};
+
+void PrintTo(const Dialogo& caso, std::ostream* os) { *os << caso.nome; }
+
+class TelaDaSessao : public testing::TestWithParam<std::tuple<Dialogo, int>> {};
+
+TEST_P(TelaDaSessao, IgualASessaoSemEdicao) {
+  const Dialogo& caso = std::get<0>(GetParam());
+  const int colunas = std::get<1>(GetParam());
+  Emulador editada(colunas);
+  editada.escreve(sessao(caso.editada, colunas, caso.saidaNaTela));
+  Emulador semEdicao(colunas);
+  semEdicao.escreve(sessao(caso.semEdicao, colunas, true));
+  for (int l = 0; l < kLinhas; ++l) {
+    EXPECT_EQ(editada.texto(l), semEdicao.texto(l)) << "linha " << l;
+  }
+  EXPECT_EQ(editada.cursor().row, semEdicao.cursor().row);
+  EXPECT_EQ(editada.cursor().col, semEdicao.cursor().col);
+}
+
+const Rajadas kFimDaSessao = {{"I\n"}, {"n"}, {"x"}};
+
+Rajadas depoisDoMenu(Rajadas r) {
+  r.insert(r.begin(), {"1\n"});
+  r.insert(r.end(), kFimDaSessao.begin(), kFimDaSessao.end());
+  return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tela, TelaDaSessao,
+    testing::Combine(
+        testing::Values(
+            Dialogo{"ctrl_u_numa_linha_que_quebra",
+                    depoisDoMenu({{kLonga}, {"\x15"}, {"XV\n"}}),
+                    depoisDoMenu({{"XV\n"}})},
+            Dialogo{"apaga_atravessando_linhas",
+                    depoisDoMenu(
+                        {{kLonga + std::string(40, '\x7f')}, {"\x7f"}, {"\n"}}),
+                    depoisDoMenu({{kLonga.substr(0, 1) + "\n"}})},
+            Dialogo{"ctrl_w_atravessando_linhas",
+                    depoisDoMenu({{"XV " + kLonga}, {"\x17"}, {"\x7f\n"}}),
+                    depoisDoMenu({{"XV\n"}})},
+            // Two prompts on one row, wider than the screen at 20 and 50.
+            Dialogo{"cima_primeiro_com_dois_prompts",
+                    {{"1 X\n"}, {"\x1b[A"}, {"\x15"}, {"V\n"}, {"n"}, {"x"}},
+                    {{"1 X\n"}, {"V\n"}, {"n"}, {"x"}}},
+            Dialogo{"tab_na_margem",
+                    depoisDoMenu({{"XIVXIVXIVXIVXIVXIVXIVXIVXIVXIVXIVXIVXIVX"},
+                                  {"\t"},
+                                  {"X"},
+                                  {"\x1b[H"},
+                                  {"\x0b"},
+                                  {"XV\n"}}),
+                    depoisDoMenu({{"XV\n"}})},
+            Dialogo{"esquerda_com_a_saida_num_pipe",
+                    depoisDoMenu({{"XV"}, {"\x1b[D"}, {"\x1b[C\n"}}),
+                    depoisDoMenu({{"XV\n"}}), false},
+            Dialogo{"teclas_na_rajada_da_linha",
+                    {{"1\nXV\x1b[DI\nI\n"}, {"n"}, {"x"}},
+                    {{"1\n"}, {"XIV\n"}, {"I\n"}, {"n"}, {"x"}}}),
+        testing::Values(20, 50, 80)),
+    [](const testing::TestParamInfo<std::tuple<Dialogo, int>>& info) {
+      return std::string(std::get<0>(info.param).nome) + "_" +
+             std::to_string(std::get<1>(info.param));
+    });
+
+}  // namespace
