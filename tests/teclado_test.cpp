@@ -115,6 +115,8 @@ TEST_P(ColagemSemMarcas, NaoRespondeAPerguntaNemAPausa) {
   EXPECT_EQ(executa(), 0);
   EXPECT_EQ(roteiro.tela,
             banner + cicloDigitado("1 X V", resultado("XV")) + GetParam().tela);
+  // The program waited for each key in the script, the last too.
+  EXPECT_TRUE(roteiro.rajadas.empty()) << roteiro.rajadas.front().bytes;
 }
 
 INSTANTIATE_TEST_SUITE_P(
