@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "platform/console.h"
 
@@ -33,6 +34,18 @@ const char kAjuda[] =
     "\n"
     "Nenhum outro argumento e aceito.\n";
 
+// The help has the names that users of each system try first: on Windows,
+// /? and its kin as well.
+bool pedeAjuda(const char* argumento) {
+  if (std::strcmp(argumento, "--help") == 0) return true;
+#ifdef _WIN32
+  for (const char* nome : {"/?", "/h", "/H", "-h"}) {
+    if (std::strcmp(argumento, nome) == 0) return true;
+  }
+#endif
+  return false;
+}
+
 // Through the dialogue's own output: a write that fails (a full disk, say)
 // ends the program there with status 1, never with 0 as if the text had
 // arrived.
@@ -47,8 +60,7 @@ int respondeArgumentos(int argc, char* argv[]) {
   // Every argument must be one of the two options, so that a mistyped one is
   // never ignored; the first of them then answers.
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") != 0 &&
-        std::strcmp(argv[i], "--version") != 0) {
+    if (!pedeAjuda(argv[i]) && std::strcmp(argv[i], "--version") != 0) {
       // Nothing better than 2 can be said if standard error fails too.
       std::fprintf(stderr, "romanos: argumento desconhecido: '%s'\n%s", argv[i],
                    kUso);

@@ -3,7 +3,8 @@
 // - Typed keys and text typed ahead (pasted, or come in the same burst as
 //   a key) are kept apart, each in its order.
 // - The question and the pause take the next typed key, never text typed
-//   ahead. What comes in the same burst as that key is typed ahead.
+//   ahead. What comes in the same burst as that key is typed ahead; a
+//   burst with a line end in it is a paste, typed ahead whole.
 // - A line prompt takes the text typed ahead first, then typed keys,
 //   through the editor, which shows it all at the prompt as it takes it.
 //   What comes in the same burst as the key that ends a line is typed ahead
@@ -111,6 +112,33 @@ void TecladoDoConsole::guardaRajada(bool digitadaEhTexto) {
   while (console::leTecla(tecla, 0) == 1) guarda(tecla, digitadaEhTexto);
 }
 
+// A person's keys come one by one; a paste that the terminal does not mark,
+// and any paste into a console, comes as keys already waiting behind the
+// first. A burst with a line end in it is such a paste: text typed ahead,
+// never the answer, and the question goes on waiting. Otherwise the first
+// key answers and the rest of the burst is kept, in order.
+bool TecladoDoConsole::rajadaResponde(const console::Tecla& primeira,
+                                      bool digitadaEhTexto) {
+  std::vector<console::Tecla> rajada;
+  bool marcada = false;
+  bool temFimDeLinha = false;
+  console::Tecla tecla;
+  while (console::leTecla(tecla, 0) == 1) {
+    // A line end inside marked text is that text's own.
+    if (tecla.tipo == console::Tecla::inicioDeColagem) marcada = true;
+    if (tecla.tipo == console::Tecla::fimDeColagem) marcada = false;
+    if (!marcada && finalDeLinha(tecla)) temFimDeLinha = true;
+    rajada.push_back(tecla);
+  }
+  if (temFimDeLinha || (finalDeLinha(primeira) && !rajada.empty())) {
+    guarda(primeira, true);
+    for (const console::Tecla& t : rajada) guarda(t, true);
+    return false;
+  }
+  for (const console::Tecla& t : rajada) guarda(t, digitadaEhTexto);
+  return true;
+}
+
 // The next typed key, kept or from the keyboard; pasted text that comes
 // meanwhile is kept for the prompts. False when the keyboard is gone.
 bool TecladoDoConsole::proximaTeclaDigitada(console::Tecla& tecla,
@@ -194,8 +222,10 @@ int TecladoDoConsole::leTecla() {
 
   console::Tecla tecla;
   bool doTeclado = false;
-  const bool veio = proximaTeclaDigitada(tecla, doTeclado, false);
-  if (veio && doTeclado) guardaRajada(linhasSaoDaEntrada);
+  bool veio = proximaTeclaDigitada(tecla, doTeclado, false);
+  while (veio && doTeclado && !rajadaResponde(tecla, linhasSaoDaEntrada)) {
+    veio = proximaTeclaDigitada(tecla, doTeclado, false);
+  }
   if (consoleEdita) console::desligaModoTecla();
   if (!veio) return semTecla;
   if (tecla.tipo == console::Tecla::caractere && tecla.tamanho > 0) {

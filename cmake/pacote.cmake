@@ -10,6 +10,10 @@ set(ROMANOS_MAN_DIR ${CMAKE_BINARY_DIR}/man)
 configure_file(romanos.1 ${ROMANOS_MAN_DIR}/romanos.1 @ONLY)
 configure_file(romanos.pt.1 ${ROMANOS_MAN_DIR}/pt/romanos.1 @ONLY)
 configure_file(packaging/changelog ${CMAKE_BINARY_DIR}/changelog @ONLY)
+# The zip that tools/release puts a Windows build in, which its LEIAME.txt
+# names: a 32-bit user has no win64 zip to check.
+math(EXPR ROMANOS_BITS "${CMAKE_SIZEOF_VOID_P} * 8")
+set(ROMANOS_ZIP romanos-${PROJECT_VERSION}-win${ROMANOS_BITS}.zip)
 configure_file(packaging/LEIAME.txt ${CMAKE_BINARY_DIR}/LEIAME.txt @ONLY)
 
 install(TARGETS romanos RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

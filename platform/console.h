@@ -35,6 +35,15 @@ void escreveSaida(const char* texto, std::size_t tamanho);
 // Whether a keyboard is there apart from standard input.
 bool temTeclado();
 
+// Whether the keyboard is to answer the question and the pause: only where
+// someone can see them asked, on the display that standard output is, or
+// answers at the keyboard that standard input is. Otherwise, as with
+// `romanos < respostas.txt > saida.txt` or a job left running in the
+// background, the keys come from standard input, as with no keyboard.
+inline bool perguntaVista(bool entradaEhTeclado, bool saidaNaTela) {
+  return entradaEhTeclado || saidaNaTela;
+}
+
 // Whether standard input is what is typed at that keyboard, so that a line
 // typed or pasted there belongs to the input stream. False when standard
 // input comes from a file or a pipe while a keyboard exists.

@@ -316,6 +316,14 @@ void inicia() {
 
   // Only the controlling terminal has our session; /dev/tty is that one.
   gEntradaEhTerminal = tcgetsid(STDIN_FILENO) == getsid(0);
+  const bool saidaNoTerminal = tcgetsid(STDOUT_FILENO) == getsid(0);
+  if (!console::perguntaVista(gEntradaEhTerminal, saidaNoTerminal)) {
+    // Left alone: not even a stop for reading it from the background.
+    close(gTerminal);
+    gTerminal = -1;
+    gEntradaEhTerminal = false;
+    return;
+  }
 
   std::atexit(aoSair);
   instalaTratadores();

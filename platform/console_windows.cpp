@@ -49,8 +49,10 @@ bool escreveLargo(HANDLE console, const wchar_t* texto, DWORD tamanho) {
 // nobody got; with no SIGPIPE, a pipe closed early comes here too. The
 // reason is the system's text for erro, or the C library's for errno when
 // the failure never reached the system.
-[[noreturn]] void terminaPorFalhaDeEscrita(DWORD erro) {
-  std::wstring mensagem = L"romanos: erro de escrita: ";
+[[noreturn]] void terminaPorFalha(const wchar_t* oQue, DWORD erro) {
+  std::wstring mensagem = L"romanos: erro de ";
+  mensagem += oQue;
+  mensagem += L": ";
   wchar_t razao[512];
   DWORD n = erro == 0 ? 0
                       : FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM |
@@ -97,7 +99,7 @@ void escreveNoConsole(HANDLE console, const char* texto, std::size_t tamanho) {
       largo[usado++] = static_cast<unsigned char>(*texto);
     }
     if (!escreveLargo(console, largo, usado)) {
-      terminaPorFalhaDeEscrita(GetLastError());
+      terminaPorFalha(L"escrita", GetLastError());
     }
   }
 }
@@ -465,15 +467,16 @@ bool janelaVisivel() {
 namespace console {
 
 void preparaPadroes() {
-  // Opened the other way round, so that using one still fails as a
-  // missing one would: reading gives nothing, a write is refused.
+  // So that using one behaves as the missing one did to the program:
+  // the input, readable, is at its end at once; the outputs, read-only,
+  // refuse every write.
   struct Padrao {
     DWORD qual;
     int fd;
     DWORD acesso;
     int modo;
   };
-  const Padrao padroes[] = {{STD_INPUT_HANDLE, 0, GENERIC_WRITE, _O_WRONLY},
+  const Padrao padroes[] = {{STD_INPUT_HANDLE, 0, GENERIC_READ, _O_RDONLY},
                             {STD_OUTPUT_HANDLE, 1, GENERIC_READ, _O_RDONLY},
                             {STD_ERROR_HANDLE, 2, GENERIC_READ, _O_RDONLY}};
   for (const Padrao& p : padroes) {
@@ -509,8 +512,10 @@ void inicia() {
     gTeclado = INVALID_HANDLE_VALUE;
   }
   gEntradaEhConsole = ehConsole(GetStdHandle(STD_INPUT_HANDLE));
+  const bool saidaEhConsole = ehConsole(GetStdHandle(STD_OUTPUT_HANDLE));
   if (gTeclado != INVALID_HANDLE_VALUE &&
-      !tecladoAlcancavel(true, gEntradaEhConsole, janelaVisivel())) {
+      !tecladoAlcancavel(true, gEntradaEhConsole, saidaEhConsole,
+                         janelaVisivel())) {
     // Keys are then the input's, as where there is no console at all.
     CloseHandle(gTeclado);
     gTeclado = INVALID_HANDLE_VALUE;
@@ -528,14 +533,20 @@ void inicia() {
   }
 }
 
+// A read that fails (a directory as standard input, a disk error) is not
+// the end of the input: taken as such, the program would say " Fim " and
+// report success on answers it never got.
 std::size_t leEntrada(char* destino, std::size_t capacidade) {
   if (gEntradaEhTeclado) devolveTirados();
   const unsigned int pedido =
       capacidade > 65536 ? 65536 : static_cast<unsigned int>(capacidade);
   SetLastError(0);
+  errno = 0;
   const int lidos = _read(0, destino, pedido);
   if (lidos > 0) return static_cast<std::size_t>(lidos);
-  if (gEntradaEhConsole) terminaSeInterrompida(GetLastError());
+  const DWORD erro = GetLastError();
+  if (gEntradaEhConsole) terminaSeInterrompida(erro);
+  if (lidos < 0) terminaPorFalha(L"leitura", erro);
   return 0;
 }
 
@@ -551,7 +562,7 @@ void escreveSaida(const char* texto, std::size_t tamanho) {
     SetLastError(0);
     errno = 0;
     const int escritos = _write(1, texto, parte);
-    if (escritos <= 0) terminaPorFalhaDeEscrita(GetLastError());
+    if (escritos <= 0) terminaPorFalha(L"escrita", GetLastError());
     texto += escritos;
     tamanho -= static_cast<std::size_t>(escritos);
   }

@@ -6,16 +6,20 @@
 
 #include <atomic>
 
+#include "platform/console.h"
+
 namespace console {
 
 // Whether the console's keyboard is to be used for keys: only where someone
-// can type at it. A console whose window nobody sees (a service, a
-// scheduled task, a CI runner, a process started detached, a terminal such
-// as mintty that keeps a hidden console behind a pipe) has a keyboard that
-// nobody reaches, unless standard input is that console.
+// can see the question asked there, or type at it. A console whose window
+// nobody sees (a service, a scheduled task, a CI runner, a process started
+// detached, a terminal such as mintty that keeps a hidden console behind a
+// pipe) shows nothing written to it, but standard input that is the
+// console is still typed at.
 inline bool tecladoAlcancavel(bool haTeclado, bool entradaEhConsole,
-                              bool janelaVisivel) {
-  return haTeclado && (entradaEhConsole || janelaVisivel);
+                              bool saidaEhConsole, bool janelaVisivel) {
+  return haTeclado &&
+         perguntaVista(entradaEhConsole, saidaEhConsole && janelaVisivel);
 }
 
 // A line read from the console that Ctrl-C or Ctrl-Break cuts short gives

@@ -1,6 +1,7 @@
 // The Windows console's decisions, driven here case by case: whether its
-// keyboard is used for keys, and whether a read that gave no bytes was
-// cut short by Ctrl-C, in either order of the read and the handler.
+// keyboard is used for keys, for every input, output and window, and
+// whether a read that gave no bytes was cut short by Ctrl-C, in either
+// order of the read and the handler.
 #include "platform/console_windows.h"
 
 #include <gtest/gtest.h>
@@ -11,33 +12,44 @@
 namespace {
 
 struct Achado {
-  bool haTeclado, entradaEhConsole, janelaVisivel;
+  bool haTeclado, entradaEhConsole, saidaEhConsole, janelaVisivel;
   bool usaTeclado;
 };
 
-TEST(TecladoDoWindows, SoOndeAlguemPodeDigitar) {
+TEST(TecladoDoWindows, SoOndeAlguemVeAPerguntaOuDigita) {
   const Achado casos[] = {
       // No console at all: the keys are the input's.
-      {false, false, false, false},
-      {false, false, true, false},
-      {false, true, false, false},
-      {false, true, true, false},
+      {false, false, false, false, false},
+      {false, false, false, true, false},
+      {false, false, true, false, false},
+      {false, false, true, true, false},
+      {false, true, false, false, false},
+      {false, true, false, true, false},
+      {false, true, true, false, false},
+      {false, true, true, true, false},
+      // Both streams redirected: nobody sees the question, window or not,
+      // and the answers are in the file.
+      {true, false, false, false, false},
+      {true, false, false, true, false},
       // A hidden or detached console, mintty without ConPTY, a service:
-      // nobody reaches that keyboard, and standard input is elsewhere.
-      {true, false, false, false},
+      // what is written there is seen by nobody.
+      {true, false, true, false, false},
       // A visible console with standard input from a file.
-      {true, false, true, true},
+      {true, false, true, true, true},
       // Standard input is the console: someone types there, even with the
-      // window hidden or gone.
-      {true, true, false, true},
-      {true, true, true, true},
+      // window hidden or gone and the output in a file.
+      {true, true, false, false, true},
+      {true, true, false, true, true},
+      {true, true, true, false, true},
+      {true, true, true, true, true},
   };
   for (const Achado& c : casos) {
     EXPECT_EQ(console::tecladoAlcancavel(c.haTeclado, c.entradaEhConsole,
-                                         c.janelaVisivel),
+                                         c.saidaEhConsole, c.janelaVisivel),
               c.usaTeclado)
         << "keyboard " << c.haTeclado << ", input is console "
-        << c.entradaEhConsole << ", window visible " << c.janelaVisivel;
+        << c.entradaEhConsole << ", output is console " << c.saidaEhConsole
+        << ", window visible " << c.janelaVisivel;
   }
 }
 

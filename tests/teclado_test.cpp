@@ -34,7 +34,8 @@ std::string cicloDigitado(const std::string& linha,
 }
 
 TEST_F(TecladoDoConsoleTest, RestoDaRajadaDaRespostaVaiParaOsPedidosSeguintes) {
-  roteiro.rajadas = {{"1 X V\n"}, {"s1 I I\n2 X I\n"}, {"s"}, {"n"}, {"x"}};
+  roteiro.rajadas = {{"1 X V\n"}, {"s1 I I"}, {"\n"}, {"s2 X"},
+                     {" I\n"},    {"n"},      {"x"}};
   EXPECT_EQ(executa(), 0);
   // Each line is shown at the prompt that takes it; each question waited
   // for a key of its own.
@@ -42,7 +43,7 @@ TEST_F(TecladoDoConsoleTest, RestoDaRajadaDaRespostaVaiParaOsPedidosSeguintes) {
             banner + cicloDigitado("1 X V", resultado("XV")) + novoCiclo +
                 cicloDigitado("1 I I", resultado("II")) + novoCiclo +
                 cicloDigitado("2 X I", resultado("IX")) + fim + pausa + "\n");
-  EXPECT_EQ(roteiro.esperas, 5);
+  EXPECT_EQ(roteiro.esperas, 7);
 }
 
 struct Colagem {
@@ -55,8 +56,9 @@ void PrintTo(const Colagem& caso, std::ostream* os) { *os << caso.nome; }
 class ColagemNaPergunta : public TecladoDoConsoleTest,
                           public testing::WithParamInterface<Colagem> {};
 
-// However the marked paste arrives, it never answers the question: its
-// lines answer the prompts after the keys typed at each question.
+// However the paste arrives, marked or as one burst with a line end, it
+// never answers the question: its lines answer the prompts after the keys
+// typed at each question.
 TEST_P(ColagemNaPergunta, SoRespondeOsPedidos) {
   roteiro.rajadas = {{"1 X V\n"}};
   for (const auto& r : GetParam().rajadas) roteiro.rajadas.push_back(r);
@@ -79,8 +81,60 @@ INSTANTIATE_TEST_SUITE_P(
         Colagem{"no_meio_da_marca",
                 {{"\x1b[20"}, {"0~1 I I\n2 X I\n\x1b[2", true}, {"01~", true}}},
         Colagem{"marcas_sozinhas",
-                {{"\x1b[200~"}, {"1 I I\n2 X I\n"}, {"\x1b[201~"}}}),
+                {{"\x1b[200~"}, {"1 I I\n2 X I\n"}, {"\x1b[201~"}}},
+        // A terminal or console that does not mark pastes.
+        Colagem{"sem_marcas", {{"1 I I\n2 X I\n"}}},
+        Colagem{"sem_marcas_em_duas_rajadas", {{"1 I I\n"}, {"2 X I\n"}}},
+        Colagem{"sem_marcas_em_pedacos_seguidos",
+                {{"1 I"}, {" I\n2 X I", true}, {"\n", true}}},
+        Colagem{"sem_marcas_so_o_fim_de_linha_no_fim",
+                {{"1 I I"}, {"\n", true}, {"2 X I\n"}}}),
     [](const testing::TestParamInfo<Colagem>& info) {
+      return std::string(info.param.nome);
+    });
+
+struct ColagemQueNaoResponde {
+  const char* nome;
+  Rajadas rajadas;   // from the first question on
+  std::string tela;  // from the second menu on
+};
+
+void PrintTo(const ColagemQueNaoResponde& caso, std::ostream* os) {
+  *os << caso.nome;
+}
+
+class ColagemSemMarcas
+    : public TecladoDoConsoleTest,
+      public testing::WithParamInterface<ColagemQueNaoResponde> {};
+
+// Pasted where no terminal marks it, its first character is no answer to
+// the question or the pause, however it looks: the keys typed after it are.
+TEST_P(ColagemSemMarcas, NaoRespondeAPerguntaNemAPausa) {
+  roteiro.rajadas = {{"1 X V\n"}};
+  for (const auto& r : GetParam().rajadas) roteiro.rajadas.push_back(r);
+  EXPECT_EQ(executa(), 0);
+  EXPECT_EQ(roteiro.tela,
+            banner + cicloDigitado("1 X V", resultado("XV")) + GetParam().tela);
+  // The program waited for each key in the script, the last too.
+  EXPECT_TRUE(roteiro.rajadas.empty()) << roteiro.rajadas.front().bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Teclado, ColagemSemMarcas,
+    testing::Values(
+        ColagemQueNaoResponde{"comeca_por_n",
+                              {{"n\n"}, {"s"}, {"1 I I\n"}, {"n"}, {"x"}},
+                              novoCiclo + menu + "n\n" + opcaoInvalida +
+                                  cicloDigitado("1 I I", resultado("II")) +
+                                  fim + pausa + "\n"},
+        ColagemQueNaoResponde{
+            "comeca_por_s", {{"s\n"}, {"n"}, {"x"}}, fim + pausa + "\n"},
+        ColagemQueNaoResponde{
+            "na_pausa", {{"n"}, {"1 I I\n"}, {"x"}}, fim + pausa + "\n"},
+        ColagemQueNaoResponde{"enter_sozinho_responde",
+                              {{"\n"}, {"n"}, {"x"}},
+                              opcaoInvalida + pergunta + fim + pausa + "\n"}),
+    [](const testing::TestParamInfo<ColagemQueNaoResponde>& info) {
       return std::string(info.param.nome);
     });
 
@@ -266,7 +320,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TecladoDoConsoleTest, EdicaoNaRajadaDaResposta) {
   roteiro.rajadas = {{"1 I I\n"},
                      {"s2 X I\x15"
-                      "1 X I\x17V\n"},
+                      "1 X I\x17V"},
+                     {"\n"},
                      {"n"},
                      {"x"}};
   EXPECT_EQ(executa(), 0);
@@ -412,12 +467,22 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TecladoDoConsoleTest, ComEntradaDeArquivoORestoDaRajadaSaoTeclas) {
   roteiro.entradaEhTeclado = false;
   roteiro.linhas = {"1 X V\n2 X I\n"};
-  roteiro.rajadas = {{"s1\nn"}, {"x"}};
+  roteiro.rajadas = {{"s1 "}, {"n"}, {"x"}};
   EXPECT_EQ(executa(), 0);
   EXPECT_EQ(roteiro.tela, banner + ciclo(resultado("XV")) + novoCiclo +
                               ciclo(resultado("IX")) + opcaoInvalida +
                               pergunta + opcaoInvalida + pergunta + fim +
                               pausa + "\n");
+}
+
+// ...and a paste, with nowhere to go, is not keys either.
+TEST_F(TecladoDoConsoleTest, ComEntradaDeArquivoAColagemNaoESaoTeclas) {
+  roteiro.entradaEhTeclado = false;
+  roteiro.linhas = {"1 X V\n2 X I\n"};
+  roteiro.rajadas = {{"n1\nn"}, {"s"}, {"q\n"}, {"n"}, {"x"}};
+  EXPECT_EQ(executa(), 0);
+  EXPECT_EQ(roteiro.tela, banner + ciclo(resultado("XV")) + novoCiclo +
+                              ciclo(resultado("IX")) + fim + pausa + "\n");
 }
 
 // --- A console with a line input of its own ---
@@ -473,5 +538,52 @@ TEST_F(ConsoleQueEditaTest, FimDaEntradaDigitadoAdiantadoVemDepoisDasLinhas) {
   EXPECT_EQ(roteiro.tela, banner + ciclo(resultado("II")) + novoCiclo +
                               ciclo(resultado("IX")) + novoCiclo + menu + fim);
 }
+
+// The keys a paste writes into the console's buffer are all waiting when
+// the question reads the first: typed ahead, shown at the prompts that
+// take them. A person's key, alone or with another, still answers.
+struct NoBuffer {
+  const char* nome;
+  Rajadas rajadas;   // from the first question on
+  std::string tela;  // from the first question's end on
+};
+
+void PrintTo(const NoBuffer& caso, std::ostream* os) { *os << caso.nome; }
+
+class TeclasNoBufferDoConsole : public ConsoleQueEditaTest,
+                                public testing::WithParamInterface<NoBuffer> {};
+
+TEST_P(TeclasNoBufferDoConsole, SoAsTeclasRespondem) {
+  roteiro.linhas = {"1 X V\n", "2 X I\n"};
+  roteiro.rajadas.assign(GetParam().rajadas.begin(), GetParam().rajadas.end());
+  EXPECT_EQ(executa(), 0);
+  EXPECT_EQ(roteiro.tela,
+            banner + ciclo(resultado("XV")) + GetParam().tela + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Teclado, TeclasNoBufferDoConsole,
+    testing::Values(NoBuffer{"colagem_com_fim_de_linha",
+                             {{"1 I I\n3 V V\n"}, {"s"}, {"s"}, {"n"}, {"x"}},
+                             novoCiclo + menu + "<1 I I\n>" + primeiro +
+                                 segundo + resultado("II") + pergunta +
+                                 novoCiclo + menu + "<3 V V\n>" + primeiro +
+                                 segundo + resultado("XXV") + pergunta + fim +
+                                 pausa},
+                    NoBuffer{"colagem_que_comeca_por_n",
+                             {{"n\n"}, {"s"}, {"n"}, {"x"}},
+                             novoCiclo + menu + "<n\n>" + opcaoInvalida +
+                                 ciclo(resultado("IX")) + fim + pausa},
+                    NoBuffer{"uma_tecla",
+                             {{"s"}, {"n"}, {"x"}},
+                             novoCiclo + ciclo(resultado("IX")) + fim + pausa},
+                    // The second is typed ahead, for a prompt: the next
+                    // question waits for a key of its own.
+                    NoBuffer{"duas_teclas_sem_fim_de_linha",
+                             {{"qs"}, {"n"}, {"x"}},
+                             opcaoInvalida + pergunta + fim + pausa}),
+    [](const testing::TestParamInfo<NoBuffer>& info) {
+      return std::string(info.param.nome);
+    });
 
 }  // namespace

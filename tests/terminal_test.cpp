@@ -9,7 +9,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
+
+#include "sessoes.h"
 
 namespace {
 
@@ -185,38 +190,110 @@ INSTANTIATE_TEST_SUITE_P(
         // Only the first key of a burst answers: the rest is typed ahead.
         Rajada{"outra_pergunta", "qs", kInvalida + kPergunta, "n",
                "\r\n Fim \r\n" + kPausa},
-        Rajada{"proximo_ciclo", "s3 II V\n",
-               kNovoCiclo + "3 II V\r\n" + resultado("X"), "", ""},
+        Rajada{"proximo_ciclo", "s3 II V", kNovoCiclo + "3 II V", "\n",
+               "\r\n" + resultado("X")},
         // The rest of the line is typed later, at the terminal.
         Rajada{"digito_sem_fim_de_linha", "s1", kNovoCiclo + "1", " X V\n",
                " X V\r\n" + resultado("XV")},
-        Rajada{"depois_da_linha_nao_responde", "s1 X V\ns",
-               kNovoCiclo + "1 X V\r\n" + resultado("XV"), "n",
-               "\r\n Fim \r\n" + kPausa},
         Rajada{"apagar",
                "s3\x7f"
-               "1 X V\n",
-               kNovoCiclo + "3\b \b1 X V\r\n" + resultado("XV"), "", ""},
+               "1 X V",
+               kNovoCiclo + "3\b \b1 X V", "\n", "\r\n" + resultado("XV")},
         // What came with the key is held by the editor: erased there.
         Rajada{"apagar_o_que_veio_antes", "s2 X", kNovoCiclo + "2 X",
                "\x7f\x7f\x7f"
                "1 X V\n",
                "\b \b\b \b\b \b1 X V\r\n" + resultado("XV")},
-        Rajada{"colagem_de_varias_linhas", "s1 I I\n2 X I\nn",
-               kNovoCiclo + "1 I I\r\n" + resultado("II"), "s",
-               kNovoCiclo + "2 X I\r\n" + resultado("IX")},
         Rajada{"pausa", "nx", "\r\n Fim \r\n" + kPausa, "y", "\r\n"},
         Rajada{"ctrl_d", "s\x04", kNovoCiclo + "\r\n Fim \r\n", "", ""}),
     [](const testing::TestParamInfo<Rajada>& info) {
       return std::string(info.param.nome);
     });
 
+struct PassoNaPergunta {
+  const char* tecla;  // typed once the screen shows what came before
+  std::string tela;   // what the screen then shows
+};
+
+struct ColagemSemMarca {
+  const char* nome;
+  const char* colagem;  // pasted at the question, unmarked, in one burst
+  std::vector<PassoNaPergunta> passos;
+};
+
+void PrintTo(const ColagemSemMarca& caso, std::ostream* os) {
+  *os << caso.nome;
+}
+
+class ColagemSemMarcaNaPergunta
+    : public testing::TestWithParam<ColagemSemMarca> {};
+
+// A terminal that does not mark pastes (GNU screen) sends a paste as one
+// burst: it never answers the question, which waits for a key typed at it;
+// its lines go to the prompts that follow.
+TEST_P(ColagemSemMarcaNaPergunta, EsperaUmaTeclaDigitada) {
+  Terminal t = romanos();
+  chegaAPergunta(t);
+  std::size_t depois = t.tela().size();
+  t.digita(GetParam().colagem);
+  EXPECT_EQ(t.esperaFim(400), -1) << "the paste ended the program";
+  EXPECT_EQ(t.tela().substr(depois), "") << "the paste answered";
+  for (const PassoNaPergunta& passo : GetParam().passos) {
+    t.digita(passo.tecla);
+    ASSERT_TRUE(t.espera(passo.tela, depois)) << t.tela().substr(depois);
+    EXPECT_EQ(t.tela().substr(depois, passo.tela.size()), passo.tela);
+    depois += passo.tela.size();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminal, ColagemSemMarcaNaPergunta,
+    testing::Values(
+        ColagemSemMarca{
+            "proximo_ciclo",
+            "3 XII XII\n",
+            {{"s", kNovoCiclo + "3 XII XII\r\n" + resultado("CXLIV")}}},
+        ColagemSemMarca{
+            "comeca_por_n", "n\n", {{"s", kNovoCiclo + "n\r\n" + kInvalida}}},
+        // What follows the line in the paste is no answer either.
+        ColagemSemMarca{"depois_da_linha_nao_responde",
+                        "1 X V\ns",
+                        {{"s", kNovoCiclo + "1 X V\r\n" + resultado("XV")},
+                         {"n", "\r\n Fim \r\n" + kPausa}}},
+        ColagemSemMarca{
+            "apagar",
+            "3\x7f"
+            "1 X V\n",
+            {{"s", kNovoCiclo + "3\b \b1 X V\r\n" + resultado("XV")}}},
+        ColagemSemMarca{"varias_linhas",
+                        "1 I I\n2 X I\nn",
+                        {{"s", kNovoCiclo + "1 I I\r\n" + resultado("II")},
+                         {"s", kNovoCiclo + "2 X I\r\n" + resultado("IX")},
+                         {"n", "\r\n Fim \r\n" + kPausa}}}),
+    [](const testing::TestParamInfo<ColagemSemMarca>& info) {
+      return std::string(info.param.nome);
+    });
+
+TEST(Terminal, ColagemSemMarcaNaPausaNaoResponde) {
+  Terminal t = romanos();
+  chegaAPergunta(t);
+  t.digita("n");
+  ASSERT_TRUE(t.espera("\r\n Fim \r\n" + kPausa));
+  t.digita("1 X V\n");
+  EXPECT_EQ(t.esperaFim(400), -1) << "the paste answered the pause";
+  t.digita("x");
+  EXPECT_EQ(t.esperaFim(), 0);
+  EXPECT_TRUE(mesmoModo(t.modo(), t.original()));
+}
+
 TEST(Terminal, SemEcoNoTerminalNadaEMostrado) {
   Terminal t({"/bin/sh", "-c", "stty -echo && exec \"$0\"", kPrograma},
              {"LC_ALL=C"});
   chegaAPergunta(t);
   const std::size_t depois = t.tela().size();
-  t.digita("s1 X V\n");
+  t.digita("s");
+  ASSERT_TRUE(t.espera("Opcao: ", depois));
+  t.digita("1 X V\n");
   const std::string esperado = kNovoCiclo + resultado("XV");
   ASSERT_TRUE(t.espera(esperado, depois)) << t.tela().substr(depois);
   EXPECT_EQ(t.tela().substr(depois, esperado.size()), esperado);
@@ -249,16 +326,87 @@ TEST(Terminal, EntradaDeUmArquivoComTerminal) {
              {"LC_ALL=C"});
   ASSERT_TRUE(t.espera(resultado("XV")));
   ASSERT_TRUE(t.esperaModoTecla(true));
-  const std::size_t depois = t.tela().size();
-  t.digita("s1 I\nn");
+  std::size_t depois = t.tela().size();
+  t.digita("s1 I");
   std::string esperado = kNovoCiclo + resultado("IX");
-  for (int i = 0; i < 4; ++i) esperado += kInvalida + kPergunta;
-  esperado += "\r\n Fim \r\n" + kPausa;
+  for (int i = 0; i < 3; ++i) esperado += kInvalida + kPergunta;
+  ASSERT_TRUE(t.espera(esperado, depois)) << t.tela().substr(depois);
+  EXPECT_EQ(t.tela().substr(depois, esperado.size()), esperado);
+  depois += esperado.size();
+  // A paste has no prompt to go to: no keys either.
+  t.digita("n\n");
+  EXPECT_EQ(t.esperaFim(400), -1) << "the paste answered";
+  t.digita("n");
+  esperado = "\r\n Fim \r\n" + kPausa;
   ASSERT_TRUE(t.espera(esperado, depois)) << t.tela().substr(depois);
   EXPECT_EQ(t.tela().substr(depois, esperado.size()), esperado);
   t.digita("x");
   EXPECT_EQ(t.esperaFim(), 0);
   unlink(arquivo);
+}
+
+// A folder of its own with the answers in respostas.txt, removed at the end.
+class PastaComRespostas {
+ public:
+  explicit PastaComRespostas(const std::string& respostas) {
+    char modelo[] = "/tmp/romanos-respostas-XXXXXX";
+    if (mkdtemp(modelo) != nullptr) caminho_ = modelo;
+    std::ofstream(caminho_ + "/respostas.txt", std::ios::binary) << respostas;
+  }
+  ~PastaComRespostas() {
+    for (const char* nome : {"respostas.txt", "saida.txt", "nohup.out"}) {
+      unlink((caminho_ + "/" + nome).c_str());
+    }
+    rmdir(caminho_.c_str());
+  }
+  PastaComRespostas(const PastaComRespostas&) = delete;
+  PastaComRespostas& operator=(const PastaComRespostas&) = delete;
+  const std::string& caminho() const { return caminho_; }
+  std::string le(const char* nome) const {
+    std::ifstream arquivo(caminho_ + "/" + nome, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(arquivo), {});
+  }
+
+ private:
+  std::string caminho_;
+};
+
+const std::string kRespostas = "1 X V\ns\n2 X I\nn\n";
+// With nobody to see the question, the keys are the input's and there is
+// no pause, as with no terminal at all.
+const std::string kDialogoDasRespostas =
+    texto::banner + texto::ciclo(texto::resultado("XV")) + texto::novoCiclo +
+    texto::ciclo(texto::resultado("IX")) + texto::fim;
+
+// Started at a terminal with both streams redirected: nobody sees the
+// question there, so nothing waits for a key at the terminal.
+TEST(Terminal, EntradaESaidaRedirecionadasTerminamSozinhas) {
+  PastaComRespostas pasta(kRespostas);
+  Terminal t(
+      {"/bin/sh", "-c", "cd \"$0\" && exec \"$1\" < respostas.txt > saida.txt",
+       pasta.caminho(), kPrograma},
+      {"LC_ALL=C"});
+  EXPECT_EQ(t.esperaFim(), 0) << "waited for a key at the terminal";
+  EXPECT_EQ(pasta.le("saida.txt"), kDialogoDasRespostas);
+  EXPECT_EQ(t.tela(), "") << "wrote to the terminal";
+  EXPECT_TRUE(mesmoModo(t.modo(), t.original()));
+}
+
+// nohup from an interactive shell, in the background: the output goes to
+// nohup.out, and the program never stops to read the terminal.
+TEST(Terminal, NohupEmSegundoPlanoTerminaSozinho) {
+  PastaComRespostas pasta(kRespostas);
+  Terminal t({"/bin/bash", "--norc", "--noprofile", "-i"},
+             {"PS1=$ ", "LC_ALL=C", "TERM=xterm", "HISTFILE=/dev/null"});
+  ASSERT_TRUE(t.espera("$ "));
+  t.digita("cd '" + pasta.caminho() + "' && nohup '" + kPrograma +
+           "' < respostas.txt & wait $!; echo \"status=$?\"\n");
+  ASSERT_TRUE(t.espera("status=")) << t.tela();
+  ASSERT_TRUE(t.espera("status=0\r\n")) << t.tela();
+  EXPECT_EQ(t.tela().find("Stopped"), std::string::npos) << t.tela();
+  EXPECT_EQ(pasta.le("nohup.out"), kDialogoDasRespostas);
+  t.digita("exit\n");
+  EXPECT_EQ(t.esperaFim(), 0) << t.tela();
 }
 
 TEST(Terminal, SinaisIgnoradosAoIniciarContinuamIgnorados) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks that the Windows builds are console programs of the right kind
-# that import nothing but Windows' own DLLs.
+# that import nothing but Windows' own DLLs, and that the LEIAME.txt of each
+# names the zip it ships in.
 set -u
 exe32=$1 exe64=$2
 
@@ -14,8 +15,8 @@ if [[ ! -f $exe32 || ! -f $exe64 ]]; then
 fi
 
 falhas=0
-confere() {  # exe, objdump's format name, PE magic
-  local exe=$1 formato=$2 magic=$3 cabecalho dlls
+confere() {  # exe, objdump's format name, PE magic, zip's suffix
+  local exe=$1 formato=$2 magic=$3 zip=$4 cabecalho dlls leiame
   cabecalho=$(objdump -p "$exe") || { echo "FAIL: objdump cannot read $exe"; falhas=1; return; }
   grep -q "file format $formato\$" <<<"$cabecalho" || { echo "FAIL: $exe is not $formato"; falhas=1; }
   grep -Eq "^Magic[[:space:]]+$magic" <<<"$cabecalho" || { echo "FAIL: $exe magic is not $magic"; falhas=1; }
@@ -28,9 +29,13 @@ confere() {  # exe, objdump's format name, PE magic
       *) echo "FAIL: $exe needs $dll, which a bare Windows lacks"; falhas=1 ;;
     esac
   done
+  leiame=$(dirname "$exe")/LEIAME.txt
+  grep -q -- "-$zip\.zip SHA256" "$leiame" || { echo "FAIL: $leiame does not name the $zip zip"; falhas=1; }
+  grep -q -- "-win[0-9]*\.zip" <(grep -v -- "-$zip\.zip" "$leiame") &&
+    { echo "FAIL: $leiame names another zip"; falhas=1; }
   echo "$exe: $formato, magic $magic, console, imports:" $dlls
   if command -v file >/dev/null; then file "$exe"; fi
 }
-confere "$exe32" pei-i386 010b
-confere "$exe64" pei-x86-64 020b
+confere "$exe32" pei-i386 010b win32
+confere "$exe64" pei-x86-64 020b win64
 exit $falhas

@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <string>
@@ -369,6 +371,8 @@ void conduz(Terminal& t, const std::vector<Passo>& passos, bool wine) {
       usleep(kAntesDaRajadaUs);
     } else if (!wine && (passo.espera == kPergunta || passo.espera == kPausa)) {
       ASSERT_TRUE(t.esperaModoTecla(true));
+      // A key typed after a paste there is a burst of its own.
+      usleep(kAntesDaRajadaUs / 4);
     }
     t.digita(passo.teclas);
   }
@@ -392,11 +396,12 @@ const std::vector<Colagem>& colagens() {
         {kPausa, 1, "z"}},
        {menu, "O resultado e:  II", menu, "O resultado e:  IX", fim},
        "Opcao: 2 X I\n"},
-      // The key, then a line for the next prompts, in one burst: the line
-      // never answers the question that follows it.
+      // A line pasted at the question, in one burst: it never answers
+      // that question nor the next; the key typed after it does.
       {"rajada_na_pergunta",
        {{"Opcao:", 1, "1 I I\r"},
-        {kPergunta, 1, "s1 X V\r"},
+        {kPergunta, 1, "1 X V\r"},
+        {kPergunta, 1, "s"},
         {kPergunta, 2, "s"},
         {menu, 3, "2 X I\r"},
         {kPergunta, 3, "n"},
@@ -407,11 +412,35 @@ const std::vector<Colagem>& colagens() {
       // Erased as the console's line editing would, and shown so.
       {"apagar_na_rajada",
        {{"Opcao:", 1, "1 I I\r"},
-        {kPergunta, 1, "s1 X I\x7fV\r"},
+        {kPergunta, 1, "1 X I\x7fV\r"},
+        {kPergunta, 1, "s"},
         {kPergunta, 2, "n"},
         {kPausa, 1, "z"}},
        {menu, "O resultado e:  II", menu, "O resultado e:  XV", fim},
        "Opcao: 1 X V\n"},
+      // Three cycles pasted at the question: none of their characters is
+      // an answer, and each runs after an s typed at a question.
+      {"tres_ciclos_colados_na_pergunta",
+       {{"Opcao:", 1, "1 I I\r"},
+        {kPergunta, 1, "1 X V\r2 X I\r3 X X\r"},
+        {kPergunta, 1, "s"},
+        {kPergunta, 2, "s"},
+        {kPergunta, 3, "s"},
+        {kPergunta, 4, "n"},
+        {kPausa, 1, "z"}},
+       {menu, "O resultado e:  II", menu, "O resultado e:  XV", menu,
+        "O resultado e:  IX", menu, "O resultado e:  C", fim},
+       "Opcao: 2 X I\n"},
+      // A paste that starts with n does not end the program.
+      {"colagem_que_comeca_por_n",
+       {{"Opcao:", 1, "1 I I\r"},
+        {kPergunta, 1, "n\r1 X V\r"},
+        {kPergunta, 1, "s"},
+        {kPergunta, 2, "n"},
+        {kPausa, 1, "z"}},
+       {menu, "O resultado e:  II", menu, "Opcao Invalida", menu,
+        "O resultado e:  XV", fim},
+       "Opcao: n\n"},
   };
   return lista;
 }
@@ -533,6 +562,53 @@ TEST_P(NoConsole, EntradaDeUmArquivoComConsoleSemJanela) {
   EXPECT_EQ(texto.find("continuar. . ."), std::string::npos) << texto;
 }
 
+// In a console window that someone sees (wine's own, on a virtual X
+// display): with both streams redirected nobody sees the question, so the
+// keys come from the file and the program ends on its own. With the output
+// in that window, the question is seen there and waits for a key, which
+// shows that the window was there to be seen.
+using NaJanela = NoWindows;
+
+TEST_P(NaJanela, AsDuasCorrentesRedirecionadasTerminamSozinhas) {
+  if (access("/usr/bin/xvfb-run", X_OK) != 0) {
+    if (std::getenv("ROMANOS_EXIGE_WINDOWS") != nullptr) {
+      FAIL() << "missing /usr/bin/xvfb-run (Debian: xvfb, xauth)";
+    }
+    GTEST_SKIP() << "missing /usr/bin/xvfb-run (Debian: xvfb, xauth)";
+  }
+  const std::string base = kPrefixo + "-janela-" + GetParam().nome;
+  const std::string respostas = base + "-respostas.txt";
+  const std::string saida = base + "-saida.txt";
+  std::ofstream(respostas, std::ios::binary) << "1 X V\ns\n2 X I\nn\n";
+  // Ended by timeout, not at executa's deadline, so that xvfb-run still
+  // takes its X server down: status 137 when it had to.
+  auto naJanela = [&](const std::string& comando, const char* segundos) {
+    std::remove(saida.c_str());
+    return executa({"xvfb-run", "-a", "timeout", "-s", "KILL", segundos, kWine,
+                    "wineconsole", "cmd", "/c", comando},
+                   "", 120000);
+  };
+  const std::string programa =
+      comoNoWindows(exe()) + " < " + comoNoWindows(respostas);
+  const Execucao redirecionado =
+      naJanela(programa + " > " + comoNoWindows(saida), "90");
+  ASSERT_TRUE(redirecionado.terminou);
+  EXPECT_EQ(redirecionado.status, 0) << "waited unseen for a key?\n"
+                                     << redirecionado.erros;
+  std::ifstream arquivo(saida, std::ios::binary);
+  const std::string escrito(std::istreambuf_iterator<char>(arquivo), {});
+  EXPECT_EQ(semCR(escrito), executa({kLinux}, "1 X V\ns\n2 X I\nn\n").saida);
+
+  const Execucao naTela = naJanela(programa, "15");
+  ASSERT_TRUE(naTela.terminou);
+  EXPECT_EQ(naTela.status, 137)
+      << "no window was seen: the question did not wait\n"
+      << naTela.erros;
+}
+
+INSTANTIATE_TEST_SUITE_P(Exes, NaJanela, testing::ValuesIn(executaveis()),
+                         nomeDoExe);
+
 // Key events that a terminal cannot send (a repeat count, Alt with keypad
 // digits, a character in two halves where a read fills up), written into
 // wine's console by a program of their own, built beside the calculator.
@@ -582,12 +658,44 @@ TEST_P(FalhaNoWindows, EscritaQueFalhaTerminaComStatus1) {
   }
 }
 
-TEST_P(FalhaNoWindows, EntradaFechadaEhFimDaEntrada) {
-  const Execucao e =
-      noWine({"bash", "-c", "exec \"$0\" \"$1\" <&-", kWine, exe()}, "");
-  ASSERT_TRUE(e.terminou);
-  EXPECT_EQ(e.status, 0) << e.erros;
-  EXPECT_EQ(semCR(e.saida), texto::banner + texto::menu + texto::fim);
+// A read of standard input that fails is no end of input: a directory as
+// standard input, whose reads fail, as on Linux. A standard input closed
+// before wine starts is one too: wine's loader opens the current folder in
+// its place, so the program is given the same handle as with `< .`. A
+// standard input that Windows itself leaves missing is SemHandlePadrao's.
+TEST_P(FalhaNoWindows, LeituraQueFalhaTerminaComStatus1) {
+  for (const char* redirecao : {"< /", "<&-"}) {
+    SCOPED_TRACE(redirecao);
+    const Execucao e =
+        noWine({"bash", "-c", std::string("exec \"$0\" \"$1\" ") + redirecao,
+                kWine, exe()},
+               "");
+    ASSERT_TRUE(e.terminou);
+    EXPECT_EQ(e.status, 1) << e.erros;
+    EXPECT_NE(e.erros.find("romanos: erro de leitura: "), std::string::npos)
+        << e.erros;
+    // The system's reason, on the same line.
+    const std::size_t razao = e.erros.find("leitura: ") + 9;
+    EXPECT_GT(e.erros.find('\r', razao), razao) << e.erros;
+    EXPECT_EQ(semCR(e.saida), texto::banner + texto::menu)
+        << "a failed read ended as the input";
+  }
+}
+
+// What a Windows user types first for help, and the help it gives.
+TEST_P(FalhaNoWindows, AjudaComOsNomesDoWindows) {
+  const std::string ajuda = executa({kLinux, "--help"}, "").saida;
+  ASSERT_NE(ajuda.find("Uso: romanos"), std::string::npos);
+  for (const char* nome : {"/?", "/h", "/H", "-h", "--help"}) {
+    SCOPED_TRACE(nome);
+    const Execucao e = noWine({kWine, exe(), nome}, "1 X V n\n");
+    ASSERT_TRUE(e.terminou);
+    EXPECT_EQ(e.status, 0) << e.erros;
+    EXPECT_EQ(semCR(e.saida), ajuda) << e.erros;
+  }
+  const Execucao outro = noWine({kWine, exe(), "/x"}, "");
+  ASSERT_TRUE(outro.terminou);
+  EXPECT_EQ(outro.status, 2) << outro.erros;
 }
 
 // A console that nobody can type at, started by a program of its own:
