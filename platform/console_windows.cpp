@@ -678,7 +678,7 @@ std::size_t mostraDigitado(char* linha, std::size_t tamanho) {
     std::size_t i = 0, ultimo = 0;
     while (i < fim) {
       ultimo = i;
-      i += IsDBCSLeadByteEx(pagina, static_cast<BYTE>(linha[i])) ? 2 : 1;
+      i += IsDBCSLeadByteEx(pagina, static_cast<BYTE>(linha[i])) ? 2u : 1u;
     }
     return ultimo;
   };

@@ -286,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
                "1 \xe2\x82\xacX V\x1b[H\x1b[C\x1b[C\x1b[C\x7f\n", "", true},
         Edicao{"fim_do_console_linux", "1 X\x1b[H\x1b[4~ V\n", ""},
         Edicao{"fim_ss3_e_1_til", "X\x1b[1~1 \x1bOF V\n", ""},
-        Edicao{"ctrl_w_leva_o_sublinhado", "1 X V XX_I\x17\x7f\n", ""},
+        Edicao{"ctrl_w_leva_o_sublinhado", "1 X I_V\x17V\n", ""},
         Edicao{"ctrl_a_e_ctrl_e",
                "X V\x01"
                "1 \x05\n",

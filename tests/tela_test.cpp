@@ -111,7 +111,8 @@ class Emulador {
       for (int x = 0; x < colunas_; ++x) {
         VTermScreenCell celula;
         vterm_screen_get_cell(tela_, VTermPos{l, x}, &celula);
-        if (celula.chars[0] != 0 && celula.chars[0] != 0xFFFFFFFFu) {
+        if (celula.chars[0] != 0 && celula.chars[0] != ' ' &&
+            celula.chars[0] != 0xFFFFFFFFu) {
           r.push_back(Celula{l, x, celula.width});
         }
       }
@@ -142,14 +143,11 @@ struct Passo {
 
 Passo largura(int colunas) { return Passo{"", colunas}; }
 
-// The characters of a line as drawn: a Tab is the spaces it takes.
-std::size_t caracteresAteOCursor(const editor::Linha& linha, bool utf8) {
+// How many characters (graphemes) a text has.
+std::size_t caracteres(const std::string& texto, bool utf8) {
   std::size_t n = 0;
-  for (std::size_t i = 0; i < linha.cursor;) {
-    const std::size_t j =
-        utf8::fimDoGrafema(linha.texto.data(), linha.texto.size(), i, utf8);
-    ++n;
-    i = j;
+  for (std::size_t i = 0; i < texto.size(); ++n) {
+    i = utf8::fimDoGrafema(texto.data(), texto.size(), i, utf8);
   }
   return n;
 }
@@ -217,43 +215,45 @@ class Sessao {
           << contexto;
     }
     const editor::Linha& linha = editor_->linha();
-    std::string esperado = kPrompt + linha.texto;
-    std::string escrito = tela_->escrito(primeira);
-    const bool comTab = linha.texto.find('\t') != std::string::npos;
-    if (comTab) {
-      // A Tab is drawn as the spaces it takes.
-      auto semBrancos = [](std::string t) {
-        t.erase(std::remove_if(t.begin(), t.end(),
-                               [](char c) { return c == ' ' || c == '\t'; }),
-                t.end());
-        return t;
-      };
-      esperado = semBrancos(esperado);
-      escrito = semBrancos(escrito);
-    }
-    // What was erased with backspace, space, backspace is blanks behind
-    // the line.
-    esperado.erase(esperado.find_last_not_of(' ') + 1);
-    escrito.erase(escrito.find_last_not_of(' ') + 1);
-    ASSERT_EQ(escrito, esperado) << contexto;
+    // Blanks are left out: libvterm keeps a space drawn where it cleared
+    // as no character at all.
+    auto semBrancos = [](std::string t) {
+      t.erase(std::remove_if(t.begin(), t.end(),
+                             [](char c) { return c == ' ' || c == '\t'; }),
+              t.end());
+      return t;
+    };
+    ASSERT_EQ(semBrancos(tela_->escrito(primeira)),
+              semBrancos(kPrompt + linha.texto))
+        << contexto;
     // The first of ours starts its row; the cursor is on the character at
     // the cursor, or right after the last.
     const std::vector<Celula> p = tela_->posicoes(primeira);
     ASSERT_FALSE(p.empty());
     ASSERT_EQ(p[0].row, primeira) << contexto;
     ASSERT_EQ(p[0].col, 0) << contexto;
-    if (comTab) return;
-    const std::size_t k = kPrompt.size() + caracteresAteOCursor(linha, utf8_);
+    const std::string antes =
+        semBrancos(kPrompt + linha.texto.substr(0, linha.cursor));
+    const std::size_t k = caracteres(antes, utf8_);
     const VTermPos c = tela_->cursor();
+    const char noCursor =
+        linha.cursor < linha.texto.size() ? linha.texto[linha.cursor] : '\0';
+    const bool brancoNoFim = linha.texto.empty() || linha.texto.back() == ' ' ||
+                             linha.texto.back() == '\t';
+    if (noCursor == ' ' || noCursor == '\t') return;
     if (k < p.size()) {
       EXPECT_EQ(c.row, p[k].row) << contexto;
       EXPECT_EQ(c.col, p[k].col) << contexto;
-    } else {
+    } else if (!brancoNoFim) {
       const Celula& ultima = p.back();
       EXPECT_EQ(c.row, ultima.row) << contexto;
-      EXPECT_EQ(c.col,
-                std::min(ultima.col + ultima.largura, tela_->colunas() - 1))
-          << contexto;
+      if (ultima.col + ultima.largura < tela_->colunas()) {
+        EXPECT_EQ(c.col, ultima.col + ultima.largura) << contexto;
+      } else {
+        // Waiting at the margin for the next character to wrap; libvterm
+        // says so at the last character's first cell.
+        EXPECT_GE(c.col, ultima.col) << contexto;
+      }
     }
   }
 
@@ -400,6 +400,95 @@ INSTANTIATE_TEST_SUITE_P(
              std::to_string(std::get<1>(info.param)) +
              (std::get<2>(info.param) ? "_reflui" : "");
     });
+
+// --- Random keys against a plain model of the line ---
+
+// The line as a list of characters and a cursor among them.
+struct Modelo {
+  std::vector<std::string> caracteres;
+  std::size_t cursor = 0;
+  std::string texto() const {
+    std::string r;
+    for (const std::string& c : caracteres) r += c;
+    return r;
+  }
+};
+
+// One random key, applied to the model; its bytes as the keyboard sends it.
+std::string teclaAleatoria(std::mt19937& gerador, Modelo& m) {
+  static const std::vector<std::string> letras = {
+      "X", "I", "V", " ", "M", "\xc3\xa3", "\xe2\x82\xac", "\xe3\x82\xa2"};
+  auto& c = m.caracteres;
+  switch (std::uniform_int_distribution<int>(0, 13)(gerador)) {
+    case 0:
+      if (m.cursor > 0) --m.cursor;
+      return kEsquerda;
+    case 1:
+      if (m.cursor < c.size()) ++m.cursor;
+      return kDireita;
+    case 2:
+      m.cursor = 0;
+      return kInicio;
+    case 3:
+      m.cursor = c.size();
+      return kFim;
+    case 4:
+      if (m.cursor > 0) c.erase(c.begin() + static_cast<long>(--m.cursor));
+      return kApaga;
+    case 5:
+      if (m.cursor < c.size()) c.erase(c.begin() + static_cast<long>(m.cursor));
+      return "\x1b[3~";
+    case 6:
+      c.clear();
+      m.cursor = 0;
+      return "\x15";
+    case 7:
+      c.erase(c.begin() + static_cast<long>(m.cursor), c.end());
+      return "\x0b";
+    default: {
+      const std::string& l = letras[std::uniform_int_distribution<std::size_t>(
+          0, letras.size() - 1)(gerador)];
+      c.insert(c.begin() + static_cast<long>(m.cursor++), l);
+      return l;
+    }
+  }
+}
+
+class AoAcaso : public testing::TestWithParam<bool> {};
+
+TEST_P(AoAcaso, TelaELinhaSaoAsDoModelo) {
+  std::mt19937 gerador(20261217);
+  for (int sequencia = 0; sequencia < 150; ++sequencia) {
+    int colunas = std::uniform_int_distribution<int>(20, 100)(gerador);
+    Sessao s(colunas, GetParam());
+    Modelo m;
+    std::string feito;
+    for (int passo = 0; passo < 40; ++passo) {
+      Passo p;
+      if (std::uniform_int_distribution<int>(0, 9)(gerador) == 0) {
+        colunas = std::uniform_int_distribution<int>(20, 100)(gerador);
+        p.colunas = colunas;
+        feito += "[" + std::to_string(colunas) + "]";
+      } else {
+        // Sometimes several keys in one burst.
+        const int n = std::uniform_int_distribution<int>(1, 4)(gerador);
+        for (int i = 0; i < n; ++i) p.teclas += teclaAleatoria(gerador, m);
+      }
+      feito += p.teclas;
+      s.aplica(p);
+      ASSERT_EQ(s.editor().linha().texto, m.texto()) << feito;
+      s.confere(feito);
+      if (HasFatalFailure()) return;
+    }
+    s.aplica(Passo{"\r"});
+    ASSERT_EQ(s.editor().pronta(), m.texto() + "\n") << feito;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tela, AoAcaso, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "reflui" : "corta");
+                         });
 
 // --- Whole sessions: the screen after editing is the screen of the same
 // session typed without a slip ---
