@@ -49,6 +49,8 @@ export function iniciaPrograma({entrada = null} = {}) {
     },
     aoInterromper: () => interrompido('interrompido'),
     entrada,
+    // Everything it writes, however much.
+    guarda: Infinity,
   });
   const terminou = criaRomanos({romanosConsole: meuConsole})
                        .then(
@@ -79,21 +81,31 @@ const tipos = {
   '.js': 'text/javascript',
   '.css': 'text/css',
   '.svg': 'image/svg+xml',
+  '.wasm': 'application/wasm',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // The site from a plain static server on 127.0.0.1, as any would be: no
 // special headers. Resolves to the server; its address is its port.
-export function serveOSite(pasta = pastaDoSite) {
+// outrosTipos changes the type given for an extension ('.wasm': ...), and
+// atrasos holds back the files it names ('/xterm/xterm.js': ms).
+export function serveOSite(
+    pasta = pastaDoSite, {outrosTipos = {}, atrasos = {}} = {}) {
   const servidor = http.createServer(async (pedido, resposta) => {
     const caminho =
         decodeURIComponent(new URL(pedido.url, 'http://x').pathname);
     const arquivo = path.join(
         pasta, caminho.endsWith('/') ? caminho + 'index.html' : caminho);
+    if (atrasos[caminho]) {
+      await new Promise((r) => setTimeout(r, atrasos[caminho]));
+    }
     try {
       const corpo = await readFile(arquivo);
+      const extensao = path.extname(arquivo);
       resposta.writeHead(200, {
-        'Content-Type':
-            tipos[path.extname(arquivo)] || 'application/octet-stream'
+        'Content-Type': outrosTipos[extensao] || tipos[extensao] ||
+            'application/octet-stream'
       });
       resposta.end(corpo);
     } catch {
