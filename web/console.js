@@ -63,15 +63,15 @@ class Cauda {
 // The program writes Latin-1, one byte a character; the screen wants a
 // carriage return before each line end, as a terminal's output processing
 // adds.
+// Made whole, in pieces, rather than a character at a time: the terminal
+// keeps parts of what it was given for as long as they are on its screen,
+// and a part of a string built by += holds on to every piece of it.
 function latin1ParaTela(bytes) {
   let texto = '';
-  for (const byte of bytes) {
-    if (byte === 0x0a)
-      texto += '\r\n';
-    else
-      texto += String.fromCharCode(byte);
+  for (let i = 0; i < bytes.length; i += 8192) {
+    texto += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
   }
-  return texto;
+  return texto.replace(/\n/g, '\r\n');
 }
 
 // The echo is already in the screen's encoding, UTF-8.
