@@ -1,6 +1,7 @@
 // What the page's tests share: where the build is, the transcript table of
 // the native tests, and a run of the built program in node.
 import {execFileSync} from 'node:child_process';
+import {readFileSync} from 'node:fs';
 import {readFile} from 'node:fs/promises';
 import http from 'node:http';
 import {createRequire} from 'node:module';
@@ -30,6 +31,10 @@ export function sessoes() {
 
 export const ConsoleRomanos = require(path.join(pastaDoSite, 'console.js'));
 
+let bytesDoWasm = null;
+const wasm = () =>
+    (bytesDoWasm ||= readFileSync(path.join(pastaDoSite, 'romanos.wasm')));
+
 // Starts one session of the built program as the page does. With entrada
 // (bytes) it is standard input from a pipe; without, there is a keyboard
 // that digita() types at. fim resolves when the program ends.
@@ -52,7 +57,8 @@ export function iniciaPrograma({entrada = null} = {}) {
     // Everything it writes, however much.
     guarda: Infinity,
   });
-  const terminou = criaRomanos({romanosConsole: meuConsole})
+  // Given, not fetched: node's fetch takes no file paths.
+  const terminou = criaRomanos({romanosConsole: meuConsole, wasmBinary: wasm()})
                        .then(
                            (programa) => programa.ccall(
                                'main', 'number', ['number', 'number'], [1, 0],
