@@ -4,9 +4,11 @@
 // page, in both screen-reader modes, each reaching the program exactly once
 // and in order. The site is served from 127.0.0.1.
 import assert from 'node:assert/strict';
+import path from 'node:path';
+import {pathToFileURL} from 'node:url';
 import {after, before, describe, test} from 'node:test';
 
-import {serveOSite, sessoes} from './comum.mjs';
+import {pastaDoSite, serveOSite, sessoes} from './comum.mjs';
 import {abreMotor, motoresPedidos} from './motores.mjs';
 import {comAjudantes} from './no_navegador.mjs';
 
@@ -380,6 +382,19 @@ for (const motor of motoresPedidos()) {
            assert.equal(await foco(pagina), 'terminal');
            await pagina.semProblemas();
          });
+
+    test('from file:// the site runs a cycle', async () => {
+      const pagina = await navegador.abre();
+      await pagina.vai(pathToFileURL(path.join(pastaDoSite, 'index.html')).href);
+      await pronta(pagina);
+      await espera(pagina, kOpcao);
+      await pagina.digita('3 XII XII\n');
+      const texto = await espera(pagina, kPergunta);
+      assert.ok(texto.includes(' O resultado e:  CXLIV\n'), texto);
+      const problemas = pagina.problemas();
+      await pagina.fecha();
+      assert.deepEqual(problemas, []);
+    });
 
     test('after one visit the site works with the server gone', async () => {
       const proprio = await serveOSite();
