@@ -405,7 +405,9 @@ for (const motor of motoresPedidos()) {
         await pronta(pagina);
         assert.equal(
             await pagina.avalia(
-                'navigator.serviceWorker.ready.then((r) => !!r.active)'),
+                `Promise.race([
+                  navigator.serviceWorker.ready.then((r) => !!r.active),
+                  new Promise((r) => setTimeout(() => r(false), 10000))])`),
             true);
       } finally {
         proprio.close();

@@ -742,6 +742,15 @@ describe('loading', () => {
   });
 });
 
+// Waits for the site's worker to have kept its copy, failing if it never
+// does.
+async function comCopia(pagina) {
+  assert.equal(await pagina.evaluate(() => Promise.race([
+    navigator.serviceWorker.ready.then((r) => !!r.active),
+    new Promise((r) => setTimeout(() => r(false), 10000)),
+  ])), true, 'no service worker became active');
+}
+
 describe('offline and installable', () => {
   // The version the build was configured with, as CMake's project() gives it.
   async function versaoDoBuild() {
@@ -762,7 +771,7 @@ describe('offline and installable', () => {
     });
     await pagina.goto(base);
     await espera(pagina, kOpcao);
-    await pagina.evaluate(() => navigator.serviceWorker.ready);
+    await comCopia(pagina);
     const cdp = await pagina.context().newCDPSession(pagina);
     const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
     assert.deepEqual(installabilityErrors, []);
@@ -802,7 +811,7 @@ describe('offline and installable', () => {
          try {
            await pagina.goto(endereco);
            await espera(pagina, kOpcao);
-           await pagina.evaluate(() => navigator.serviceWorker.ready);
+           await comCopia(pagina);
            assert.deepEqual(await caches(), ['romanos-' + await versaoDoBuild()]);
            // The next release: another version, another page.
            const sw = path.join(pasta, 'sw.js');
