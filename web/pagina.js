@@ -145,21 +145,25 @@ const kAnunciosGuardados = 20;
 // output, prompt after prompt, would say nothing a person could follow.
 const kColagemLonga = 10;
 
-// The program's output not yet announced: whole lines (the last ones) and
-// the line it is writing.
+// The program's output not yet announced, line by line (the last ones).
 let linhasProntas = [];
-let linhaParcial = '';
 let publicacaoMarcada = false;
 // A long paste is being taken in: its output is not read out, and the line
-// the program waits at is announced once it has taken it all.
+// the program waits at is announced once it has taken it all. Meanwhile
+// xterm's own screen-reader support is off: it follows every character
+// drawn, and would make the paste several times slower for a screen that
+// nobody could read as it flies by.
 let colando = false;
+
+function leitorLigado() {
+  return caixaDoLeitor.checked;
+}
 
 function escolheLeitor(ligado) {
   terminal.options.screenReaderMode = ligado;
   guardaLeitor(ligado);
   anuncios.replaceChildren();
   linhasProntas = [];
-  linhaParcial = '';
   colando = false;
   calaRegiaoDoTerminal();
 }
@@ -183,17 +187,17 @@ function calaRegiaoDoTerminal() {
 calaRegiaoDoTerminal();
 
 // What the program wrote (Latin-1 bytes), one entry for each line, given
-// once the program stops writing.
+// once the program stops writing. The program writes when it is about to
+// read, so the end of what it wrote is the end of a line too: the prompt,
+// which the echo of what is typed then ends.
 function anuncia(bytes) {
-  if (!terminal.options.screenReaderMode) return;
+  if (!leitorLigado()) return;
   let texto = '';
   // In pieces: a long paste's output is more than a call's arguments.
   for (let i = 0; i < bytes.length; i += 8192) {
     texto += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
   }
-  const linhas = (linhaParcial + texto).split('\n');
-  linhaParcial = linhas.pop();
-  for (const linha of linhas) {
+  for (const linha of texto.split('\n')) {
     const limpa = linha.trim();
     if (limpa) linhasProntas.push(limpa);
   }
@@ -209,11 +213,8 @@ function anuncia(bytes) {
 
 function publicaAnuncio() {
   publicacaoMarcada = false;
-  let linhas = linhasProntas;
-  const parcial = linhaParcial.trim();
-  if (parcial) linhas.push(parcial);
+  const linhas = linhasProntas;
   linhasProntas = [];
-  linhaParcial = '';
   if (colando) return;
   for (const linha of linhas.slice(-kAnunciosGuardados)) poeNoLog(linha);
 }
@@ -234,7 +235,7 @@ function emMilhares(n) {
 
 // What the terminal sends: a long paste is announced by its count.
 function anunciaColagem(texto) {
-  if (!terminal.options.screenReaderMode) return;
+  if (!leitorLigado()) return;
   let linhas = 0;
   for (let i = texto.indexOf('\r'); i >= 0; i = texto.indexOf('\r', i + 1)) {
     ++linhas;
@@ -243,6 +244,7 @@ function anunciaColagem(texto) {
   // What came before it is still said first.
   if (!colando) publicaAnuncio();
   colando = true;
+  terminal.options.screenReaderMode = false;
   poeNoLog(`${emMilhares(linhas)} linhas coladas`);
 }
 
@@ -251,8 +253,9 @@ function anunciaColagem(texto) {
 function fimDaColagem() {
   if (!colando) return;
   colando = false;
+  terminal.options.screenReaderMode = leitorLigado();
+  calaRegiaoDoTerminal();
   linhasProntas = linhasProntas.slice(-1);
-  if (linhaParcial.trim()) linhasProntas = [];
   publicaAnuncio();
 }
 

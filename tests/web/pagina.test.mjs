@@ -663,10 +663,10 @@ describe('screen-reader mode under a long paste', () => {
 
   test('a 20,000-line paste takes at most 1.5 times as long as with the mode off',
        async () => {
-         // Each mode twice, interleaved, and the faster of each: the machine
-         // is shared.
+         // Each mode three times, interleaved, and the fastest of each: the
+         // machine is shared.
          const tempos = {0: [], 1: []};
-         for (const leitor of ['0', '1', '0', '1']) {
+         for (const leitor of ['0', '1', '0', '1', '0', '1']) {
            const pagina = await abre(base + '?leitor=' + leitor);
            await espera(pagina, kOpcao);
            const inicio = Date.now();
