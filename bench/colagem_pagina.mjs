@@ -19,7 +19,7 @@ async function mede(linhas) {
     return s && String.fromCharCode(...s.slice(-7)) === 'Opcao: ';
   });
   const r = await pagina.evaluate((n) => new Promise((resolve) => {
-    const antes = window.romanos.atual.saida.length;
+    const antes = window.romanos.atual.escritos;
     const menu = String.fromCharCode(...window.romanos.atual.saida)
                      .slice('------ Operacoes Basicas com Numeros Romanos ------\n'.length);
     const esperado = antes + n * ('Opcao Invalida\n'.length + menu.length);
@@ -32,7 +32,7 @@ async function mede(linhas) {
     const t0 = performance.now();
     window.romanos.terminal.paste('x\n'.repeat(n));
     const olha = () => {
-      if (window.romanos.atual.saida.length >= esperado) {
+      if (window.romanos.atual.escritos >= esperado) {
         resolve({ms: performance.now() - t0, quadros});
       } else {
         setTimeout(olha, 2);

@@ -2,20 +2,36 @@
 // prompt is written, from 127.0.0.1, in each browser engine the tests use
 // (chromium, firefox-esr, WebKitGTK; ROMANOS_MOTORES picks), cold (a new
 // browser context or session: empty cache) and warm (the page opened again
-// in the same one, cached), and the size of build-web/site/ raw and gzipped.
-//   node bench/pagina.mjs [vezes]
-import {readdir, readFile, stat} from 'node:fs/promises';
+// in the same one, cached); Lighthouse's scores in Debian's chromium, as a
+// phone and as a desktop; and the size of the site, raw and gzipped.
+//   node bench/pagina.mjs [--vezes N] [--site build-web/site] [--readme]
+// --readme also puts them in bench/README.md, in its section "## A página",
+// with the commit, the date and the load average they were measured under.
+import {execFileSync} from 'node:child_process';
+import {readdir, readFile, writeFile} from 'node:fs/promises';
 import http from 'node:http';
+import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
+import {parseArgs} from 'node:util';
 import {gzipSync} from 'node:zlib';
 
-import {abreMotor, motoresPedidos} from '../tests/web/motores.mjs';
+import {abreMotor, executaveis, motoresPedidos} from '../tests/web/motores.mjs';
 
 const raiz = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-const site = path.join(
-    process.env.ROMANOS_BUILD_WEB || path.join(raiz, 'build-web'), 'site');
-const vezes = Number(process.argv[2] || 10);
+const {values: opcoes} = parseArgs({
+  options: {
+    vezes: {type: 'string', default: '10'},
+    site: {type: 'string'},
+    readme: {type: 'boolean', default: false},
+    'sem-lighthouse': {type: 'boolean', default: false},
+  },
+});
+const site = path.resolve(
+    opcoes.site ||
+    path.join(process.env.ROMANOS_BUILD_WEB || path.join(raiz, 'build-web'), 'site'));
+const vezes = Number(opcoes.vezes);
+const cargas = [os.loadavg()];
 
 async function arquivos(pasta) {
   const lista = [];
@@ -29,21 +45,35 @@ async function arquivos(pasta) {
   return lista;
 }
 
+// A static server as a host would run one: each file with its type, cached
+// for an hour, gzipped when the browser asks (as any host compresses text).
 const tipos = {
-  '.html': 'text/html',
+  '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript',
   '.css': 'text/css',
-  '.svg': 'image/svg+xml'
+  '.svg': 'image/svg+xml',
+  '.wasm': 'application/wasm',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
+const kComprime = new Set(['.html', '.js', '.css', '.svg', '.wasm', '.webmanifest']);
+// What a visit over http fetched, for its size.
+const pedidos = new Map();
 const servidor = http.createServer(async (pedido, resposta) => {
-  const caminho = new URL(pedido.url, 'http://x').pathname;
+  let caminho = new URL(pedido.url, 'http://x').pathname;
+  if (caminho.endsWith('/')) caminho += 'index.html';
   try {
-    const corpo = await readFile(
-        path.join(site, caminho === '/' ? 'index.html' : caminho));
-    resposta.writeHead(200, {
-      'Content-Type': tipos[path.extname(caminho || '.html')] || 'text/html',
-      'Cache-Control': 'max-age=3600'
-    });
+    let corpo = await readFile(path.join(site, caminho));
+    const tipo = path.extname(caminho);
+    const cabecalhos = {
+      'Content-Type': tipos[tipo] || 'application/octet-stream',
+      'Cache-Control': 'max-age=3600',
+    };
+    if (kComprime.has(tipo) && /gzip/.test(pedido.headers['accept-encoding'] || '')) {
+      corpo = gzipSync(corpo);
+      cabecalhos['Content-Encoding'] = 'gzip';
+    }
+    resposta.writeHead(200, cabecalhos);
     resposta.end(corpo);
   } catch {
     resposta.writeHead(404);
@@ -64,8 +94,10 @@ async function ate(pagina) {
   }
 }
 
+// --- first prompt ---
+
 const figuras = [];
-for (const motor of motoresPedidos()) {
+for (const motor of vezes > 0 ? motoresPedidos() : []) {
   const navegador = await abreMotor(motor);
   const frio = [];
   const quente = [];
@@ -81,20 +113,155 @@ for (const motor of motoresPedidos()) {
   await navegador.fecha();
   figuras.push({motor, frio, quente});
 }
+cargas.push(os.loadavg());
+
+// --- Lighthouse ---
+
+async function lighthouse(comoDesktop) {
+  const {default: roda} = await import('lighthouse');
+  const chromeLauncher = await import('chrome-launcher');
+  const bandeiras = ['--headless=new', '--disable-background-networking',
+                     '--disable-default-apps', '--disable-extensions',
+                     '--disable-sync', '--no-first-run'];
+  // Chromium refuses its sandbox to root.
+  if (process.getuid?.() === 0) bandeiras.push('--no-sandbox');
+  const chrome = await chromeLauncher.launch(
+      {chromePath: executaveis.chromium, chromeFlags: bandeiras});
+  try {
+    const config = comoDesktop ?
+        (await import('lighthouse/core/config/desktop-config.js')).default :
+        undefined;
+    const r = await roda(url, {port: chrome.port, logLevel: 'error'}, config);
+    const lhr = r.lhr;
+    const nota = (c) => Math.round(lhr.categories[c].score * 100);
+    return {
+      desempenho: nota('performance'),
+      acessibilidade: nota('accessibility'),
+      praticas: nota('best-practices'),
+      seo: nota('seo'),
+      bloqueio: Math.round(lhr.audits['total-blocking-time'].numericValue),
+      fcp: Math.round(lhr.audits['first-contentful-paint'].numericValue),
+      lcp: Math.round(lhr.audits['largest-contentful-paint'].numericValue),
+      instalavel: lhr.audits['installable-manifest']?.score ?? null,
+    };
+  } finally {
+    await chrome.kill();
+  }
+}
+
+const notas = {};
+const versaoDoLighthouse = JSON.parse(await readFile(
+    path.join(raiz, 'node_modules', 'lighthouse', 'package.json'), 'utf8')).version;
+if (!opcoes['sem-lighthouse']) {
+  notas.celular = await lighthouse(false);
+  notas.desktop = await lighthouse(true);
+  cargas.push(os.loadavg());
+}
 servidor.close();
+
+// --- sizes ---
 
 let bruto = 0;
 let comGzip = 0;
+let brutoHttp = 0;
+let gzipHttp = 0;
+// From file:// the page loads the WebAssembly inside a script instead.
+const soDeArquivo = new Set(['romanos-wasm.js']);
 for (const arquivo of await arquivos(site)) {
   const corpo = await readFile(arquivo);
-  bruto += (await stat(arquivo)).size;
-  comGzip += gzipSync(corpo, {level: 9}).length;
+  const g = gzipSync(corpo, {level: 9}).length;
+  bruto += corpo.length;
+  comGzip += g;
+  if (!soDeArquivo.has(path.basename(arquivo))) {
+    brutoHttp += corpo.length;
+    gzipHttp += g;
+  }
 }
+
+// --- report ---
+
+const linhas = [];
+const diz = (l) => {
+  linhas.push(l);
+  console.log(l);
+};
 for (const {motor, frio, quente} of figuras) {
-  console.log(`${motor}: navigation to first prompt, median of ${vezes}: cold ${
+  diz(`${motor}: navigation to first prompt, median of ${vezes}: cold ${
       mediana(frio).toFixed(0)} ms, warm ${mediana(quente).toFixed(0)} ms`);
-  console.log(`  cold runs: ${frio.map((t) => t.toFixed(0)).join(' ')}`);
-  console.log(`  warm runs: ${quente.map((t) => t.toFixed(0)).join(' ')}`);
+  diz(`  cold runs: ${frio.map((t) => t.toFixed(0)).join(' ')}`);
+  diz(`  warm runs: ${quente.map((t) => t.toFixed(0)).join(' ')}`);
 }
-console.log(
-    `site: ${bruto} bytes raw, ${comGzip} bytes gzipped (each file, level 9)`);
+for (const [forma, n] of Object.entries(notas)) {
+  diz(`lighthouse ${forma}: performance ${n.desempenho}, accessibility ${
+      n.acessibilidade}, best practices ${n.praticas}, SEO ${n.seo}; TBT ${
+      n.bloqueio} ms, FCP ${n.fcp} ms, LCP ${n.lcp} ms`);
+}
+diz(`site: ${bruto} bytes raw, ${comGzip} bytes gzipped (each file, level 9); ` +
+    `without what only file:// loads: ${brutoHttp} raw, ${gzipHttp} gzipped`);
+const carga = cargas.map((c) => c[0].toFixed(2)).join(', ');
+diz(`load average (1 min) at the start, after the engines, at the end: ${carga}`);
+
+if (opcoes.readme) {
+  const git = (...a) => execFileSync('git', a, {cwd: raiz, encoding: 'utf8'}).trim();
+  const commit = git('rev-parse', '--short', 'HEAD') +
+      (git('status', '--porcelain', '--untracked-files=no') ? ' (with changes)' : '');
+  const data = new Date().toISOString().replace(/\.\d+Z$/, 'Z');
+  const ms = (v) => `${mediana(v).toFixed(0)} ms`;
+  const coluna = (f) => figuras.map(f).join(' | ');
+  const nomes = {chromium: 'chromium', firefox: 'firefox-esr', webkit: 'WebKitGTK'};
+  const secao = [
+    '## A página',
+    '',
+    `Written by \`node bench/pagina.mjs --readme\` (the site built as in the`,
+    `README's "In a web page"; it needs the three browsers the page's tests use).`,
+    `Commit ${commit}, ${data}, on ${os.cpus().length} cores; load average`,
+    `(1 min) ${carga} (at the start, after the engines, at the end).`,
+    '',
+    `From navigation until the program has written its first prompt, served from`,
+    `127.0.0.1 gzipped and cached for an hour, median of ${vezes} runs; cold is a`,
+    `new browser context or session (empty cache), warm the page opened again in it.`,
+    '',
+    `| | ${coluna((f) => nomes[f.motor])} |`,
+    `|---|${coluna(() => '---')}|`,
+    `| first prompt, cold | ${coluna((f) => ms(f.frio))} |`,
+    `| first prompt, warm | ${coluna((f) => ms(f.quente))} |`,
+    '',
+  ];
+  if (notas.celular) {
+    secao.push(
+        `Lighthouse ${versaoDoLighthouse} in Debian's chromium, headless, with its`,
+        `own throttling (a mid-range phone on slow 4G, or a desktop):`,
+        '',
+        '| | performance | total blocking time | first contentful paint | largest contentful paint | accessibility | best practices | SEO |',
+        '|---|---|---|---|---|---|---|---|');
+    for (const [forma, n] of [['mobile', notas.celular], ['desktop', notas.desktop]]) {
+      secao.push(`| ${forma} | ${n.desempenho} | ${n.bloqueio} ms | ${n.fcp} ms | ${
+          n.lcp} ms | ${n.acessibilidade} | ${n.praticas} | ${n.seo} |`);
+    }
+    secao.push('');
+  }
+  secao.push(
+      `The site, \`build-web/site/\`: ${bruto.toLocaleString('en')} bytes raw, ` +
+          `${comGzip.toLocaleString('en')} gzipped file by file; what a visit over`,
+      `http fetches (all but \`romanos-wasm.js\`, which only file:// loads): ` +
+          `${brutoHttp.toLocaleString('en')} raw, ${gzipHttp.toLocaleString('en')} gzipped.`,
+      '');
+  const arquivo = path.join(raiz, 'bench', 'README.md');
+  let texto = '';
+  try {
+    texto = await readFile(arquivo, 'utf8');
+  } catch {
+    texto = '# Benchmarks\n\n';
+  }
+  // The section is replaced whole, up to the next one of its level.
+  const inicio = texto.indexOf('## A página\n');
+  if (inicio < 0) {
+    texto = texto.replace(/\n*$/, '\n\n') + secao.join('\n');
+  } else {
+    const depois = texto.indexOf('\n## ', inicio + 1);
+    texto = texto.slice(0, inicio) + secao.join('\n') +
+        (depois < 0 ? '' : texto.slice(depois));
+  }
+  await writeFile(arquivo, texto);
+  console.log(`written to ${path.relative(raiz, arquivo)}`);
+}

@@ -13,20 +13,65 @@ const kSai = 0x1c;
 // A long paste is taken in turns with the browser, this long each.
 const kVezMs = 30;
 
+// What the program wrote is kept for whoever reads it (the tests), but only
+// its last this many bytes: a long visit must not use more memory than a
+// short one.
+const kSaidaGuardada = 1 << 20;
+
 const codificador = new TextEncoder();
+
+// The last bytes of a stream, at most `limite`, in one buffer that never
+// holds more than twice that.
+class Cauda {
+  constructor(limite) {
+    this.limite = limite;
+    this.bytes = new Uint8Array(0);
+    this.tamanho = 0;
+    // All that was ever appended, kept or not.
+    this.total = 0;
+  }
+
+  junta(novos) {
+    this.total += novos.length;
+    if (novos.length >= this.limite) {
+      this.bytes = novos.slice(novos.length - this.limite);
+      this.tamanho = this.limite;
+      return;
+    }
+    if (this.tamanho + novos.length > this.bytes.length) {
+      if (this.tamanho + novos.length > 2 * this.limite) {
+        const fica = this.limite - novos.length;
+        this.bytes.copyWithin(0, this.tamanho - fica, this.tamanho);
+        this.tamanho = fica;
+      } else {
+        const maior = new Uint8Array(Math.min(
+            2 * this.limite,
+            Math.max(4096, 2 * (this.tamanho + novos.length))));
+        maior.set(this.bytes.subarray(0, this.tamanho));
+        this.bytes = maior;
+      }
+    }
+    this.bytes.set(novos, this.tamanho);
+    this.tamanho += novos.length;
+  }
+
+  get conteudo() {
+    return this.bytes.subarray(0, this.tamanho);
+  }
+}
 
 // The program writes Latin-1, one byte a character; the screen wants a
 // carriage return before each line end, as a terminal's output processing
 // adds.
+// Made whole, in pieces, rather than a character at a time: the terminal
+// keeps parts of what it was given for as long as they are on its screen,
+// and a part of a string built by += holds on to every piece of it.
 function latin1ParaTela(bytes) {
   let texto = '';
-  for (const byte of bytes) {
-    if (byte === 0x0a)
-      texto += '\r\n';
-    else
-      texto += String.fromCharCode(byte);
+  for (let i = 0; i < bytes.length; i += 8192) {
+    texto += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
   }
-  return texto;
+  return texto.replace(/\n/g, '\r\n');
 }
 
 // The echo is already in the screen's encoding, UTF-8.
@@ -53,17 +98,26 @@ function ecoParaTela(bytes) {
 class ConsoleRomanos {
   // desenha(texto ou bytes UTF-8): puts on the screen.
   // aoInterromper(): the program was ended by Ctrl-C or Ctrl-\.
+  // aoEsperar(): the program waits for keys and has taken all it was given.
   // entrada: bytes for standard input as from a pipe, with no keyboard;
   // null for a keyboard.
   // colunas(): how wide the screen is, 0 if not known.
-  constructor({desenha, aoInterromper, entrada = null, colunas = () => 0}) {
+  // guarda: how many of the last bytes written to keep in saida.
+  constructor({
+    desenha,
+    aoInterromper,
+    aoEsperar = () => {},
+    entrada = null,
+    colunas = () => 0,
+    guarda = kSaidaGuardada,
+  }) {
     this.desenha = desenha;
     this.aoInterromper = aoInterromper || (() => {});
+    this.aoEsperar = aoEsperar;
     this.entrada = entrada;
     this.colunasDaTela = colunas;
     this.posicaoNaEntrada = 0;
-    // Everything the program wrote, byte for byte.
-    this.saida = [];
+    this.escrita = new Cauda(guarda);
     this.interrompido = false;
     // What was typed and not yet taken, in pieces; the first from
     // inicioDaPrimeira on.
@@ -95,11 +149,22 @@ class ConsoleRomanos {
     return this.colunasDaTela() | 0;
   }
 
+  // What the program wrote, byte for byte: its last bytes (all of them
+  // unless it wrote more than it keeps).
+  get saida() {
+    return this.escrita.conteudo;
+  }
+
+  // How many bytes it wrote in all.
+  get escritos() {
+    return this.escrita.total;
+  }
+
   escreveSaida(bytes) {
     // An interrupted program is gone, as a process ended by its signal: it
     // writes nothing more, even if it had started before Ctrl-C.
     if (this.interrompido) return;
-    for (const byte of bytes) this.saida.push(byte);
+    this.escrita.junta(bytes);
     this.desenha(latin1ParaTela(bytes));
   }
 
@@ -164,6 +229,7 @@ class ConsoleRomanos {
   // limit); 0 gives the browser its turn and comes back.
   async esperaTeclas(esperaMs) {
     if (esperaMs !== 0 && this.haTeclas()) return;
+    if (esperaMs !== 0) this.aoEsperar();
     await this.espera(esperaMs);
     this.vezDesde = Date.now();
   }

@@ -6,7 +6,8 @@
 // keyboard, as `romanos < file` does; the sessions after it use the keyboard.
 // ?leitor=1 (or the box on the page) turns on screen-reader mode, ?leitor=0
 // off; the choice holds for the rest of the visit.
-// window.romanos keeps what each session wrote, byte for byte.
+// window.romanos keeps the last sessions, and what the current one wrote
+// (its last bytes), for the tests to read.
 (function() {
 'use strict';
 
@@ -139,18 +140,42 @@ new ResizeObserver(() => ajustaAoTamanho()).observe(areaDoTerminal);
 
 // --- screen-reader mode ---
 
-let anunciar = '';
+// The log keeps the last entries only; a screen reader has read them as they
+// came.
+const kAnunciosGuardados = 20;
+// A paste of this many lines or more is announced by its count: its
+// output, prompt after prompt, would say nothing a person could follow.
+const kColagemLonga = 10;
+
+// The program's output not yet announced, line by line (the last ones).
+let linhasProntas = [];
+let publicacaoMarcada = false;
+// A long paste is being taken in: its output is not read out, and the line
+// the program waits at is announced once it has taken it all. Meanwhile
+// xterm's own screen-reader support is off: it follows every character
+// drawn, and would make the paste several times slower for a screen that
+// nobody could read as it flies by.
+let colando = false;
+
+function leitorLigado() {
+  return caixaDoLeitor.checked;
+}
 
 function escolheLeitor(ligado) {
   terminal.options.screenReaderMode = ligado;
   guardaLeitor(ligado);
   anuncios.replaceChildren();
-  anunciar = '';
+  linhasProntas = [];
+  colando = false;
   calaRegiaoDoTerminal();
 }
 
-caixaDoLeitor.addEventListener(
-    'change', () => escolheLeitor(caixaDoLeitor.checked));
+// The box is a detour from the terminal, never a trap: the choice made,
+// typing goes on where it was.
+caixaDoLeitor.addEventListener('change', () => {
+  escolheLeitor(caixaDoLeitor.checked);
+  terminal.focus();
+});
 
 // xterm.js announces output in a live region of its own, but empties it only
 // on a key it handled itself, and stops at 20 lines until then: with text that
@@ -163,22 +188,77 @@ function calaRegiaoDoTerminal() {
 }
 calaRegiaoDoTerminal();
 
-// What the program wrote, gathered until it stops writing, as one entry.
+// What the program wrote (Latin-1 bytes), one entry for each line, given
+// once the program stops writing. The program writes when it is about to
+// read, so the end of what it wrote is the end of a line too: the prompt,
+// which the echo of what is typed then ends.
 function anuncia(bytes) {
-  if (!terminal.options.screenReaderMode) return;
-  if (anunciar === '') setTimeout(publicaAnuncio, 0);
-  // One at a time: a long paste's output is more than a call's arguments.
-  for (const byte of bytes) anunciar += String.fromCharCode(byte);
+  if (!leitorLigado()) return;
+  let texto = '';
+  // In pieces: a long paste's output is more than a call's arguments.
+  for (let i = 0; i < bytes.length; i += 8192) {
+    texto += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+  }
+  for (const linha of texto.split('\n')) {
+    const limpa = linha.trim();
+    if (limpa) linhasProntas.push(limpa);
+  }
+  // Only the last lines could ever be announced.
+  if (linhasProntas.length > 2 * kAnunciosGuardados) {
+    linhasProntas = linhasProntas.slice(-kAnunciosGuardados);
+  }
+  if (!colando && !publicacaoMarcada) {
+    publicacaoMarcada = true;
+    setTimeout(publicaAnuncio, 0);
+  }
 }
 
 function publicaAnuncio() {
-  const linhas = anunciar.split('\n').map((l) => l.trim()).filter((l) => l);
-  anunciar = '';
-  if (linhas.length === 0) return;
+  publicacaoMarcada = false;
+  const linhas = linhasProntas;
+  linhasProntas = [];
+  if (colando) return;
+  for (const linha of linhas.slice(-kAnunciosGuardados)) poeNoLog(linha);
+}
+
+function poeNoLog(texto) {
   const entrada = document.createElement('p');
-  entrada.textContent = linhas.join('\n');
+  entrada.textContent = texto;
   anuncios.append(entrada);
-  while (anuncios.childElementCount > 20) anuncios.firstElementChild.remove();
+  while (anuncios.childElementCount > kAnunciosGuardados) {
+    anuncios.firstElementChild.remove();
+  }
+}
+
+// 50000 as "50 000".
+function emMilhares(n) {
+  return String(n).replace(/\B(?=(\d{3})+$)/g, ' ');
+}
+
+// What the terminal sends: a long paste is announced by its count.
+function anunciaColagem(texto) {
+  if (!leitorLigado()) return;
+  let linhas = 0;
+  for (let i = texto.indexOf('\r'); i >= 0; i = texto.indexOf('\r', i + 1)) {
+    ++linhas;
+  }
+  if (linhas < kColagemLonga) return;
+  // What came before it is still said first.
+  if (!colando) publicaAnuncio();
+  colando = true;
+  terminal.options.screenReaderMode = false;
+  poeNoLog(`${emMilhares(linhas)} linhas coladas`);
+}
+
+// The program waits for keys and has none: a long paste is all taken in,
+// and the line it waits at is said.
+function fimDaColagem() {
+  if (!colando) return;
+  colando = false;
+  terminal.options.screenReaderMode = leitorLigado();
+  calaRegiaoDoTerminal();
+  linhasProntas = linhasProntas.slice(-1);
+  publicaAnuncio();
 }
 
 // --- text from the browser ---
@@ -327,8 +407,9 @@ function tomaOTexto() {
   // program. With the key left to it, the browser makes a paste event,
   // which xterm takes.
   terminal.attachCustomKeyEventHandler(
-      (ev) => !(ev.ctrlKey && !ev.altKey && !ev.metaKey &&
-                (ev.key === 'v' || ev.key === 'V')));
+      (ev) => !saiDoTerminal(ev) &&
+          !(ev.ctrlKey && !ev.altKey && !ev.metaKey &&
+            (ev.key === 'v' || ev.key === 'V')));
 
   // A tap anywhere on the terminal puts the keyboard up.
   areaDoTerminal.addEventListener('click', () => {
@@ -434,11 +515,72 @@ function limpaColagem(texto, marcas) {
   return inicio + dentro + fim;
 }
 
+// Tab and Shift+Tab move on through the page, as everywhere else: the
+// calculator never needs a tab, and a terminal that kept them would hold a
+// keyboard-only visitor for good.
+// WebKitGTK names Shift+Tab by GTK's key, which the web does not know: its
+// code is still a tab's.
+function saiDoTerminal(ev) {
+  return (ev.key === 'Tab' || ev.keyCode === 9) && !ev.ctrlKey &&
+      !ev.altKey && !ev.metaKey;
+}
+
+// --- the program ---
+
+// Compiled once for the whole visit, as it downloads; each session is a new
+// instance of it. From file:// nothing can be fetched: the WebAssembly then
+// comes inside a script, loaded only there.
+function compilaPrograma() {
+  if (window.location.protocol === 'file:') {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = 'romanos-wasm.js';
+      script.onload = resolve;
+      script.onerror = () => reject(new Error('romanos-wasm.js not loaded'));
+      document.head.append(script);
+    }).then(() => {
+      const texto = atob(window.romanosWasm);
+      delete window.romanosWasm;
+      const bytes = new Uint8Array(texto.length);
+      for (let i = 0; i < texto.length; ++i) bytes[i] = texto.charCodeAt(i);
+      return WebAssembly.compile(bytes);
+    });
+  }
+  const pede = () => fetch('romanos.wasm').then((resposta) => {
+    if (!resposta.ok) throw new Error(`romanos.wasm: ${resposta.status}`);
+    return resposta;
+  });
+  // A server that does not call it application/wasm only costs the
+  // streaming.
+  return WebAssembly.compileStreaming(pede()).catch(
+      () => pede()
+                .then((resposta) => resposta.arrayBuffer())
+                .then((bytes) => WebAssembly.compile(bytes)));
+}
+const programaCompilado = compilaPrograma();
+
+// Resolves to the program, ready to run; aoFalhar(erro) if it cannot be.
+function criaPrograma(meuConsole, aoFalhar) {
+  return programaCompilado.then((modulo) => criaRomanos({
+    romanosConsole: meuConsole,
+    instantiateWasm(importacoes, recebe) {
+      WebAssembly.instantiate(modulo, importacoes)
+          .then((instancia) => recebe(instancia, modulo))
+          .catch(aoFalhar);
+      return {};
+    },
+  }));
+}
+
 // --- sessions ---
+
+// The last sessions, oldest first, each {saida, escritos, fim, prontaEm}:
+// saida is the last bytes the current session wrote (null once another has
+// started), escritos how many it wrote in all, fim how it ended.
+const kSessoesGuardadas = 10;
 
 const estado = {
   terminal,
-  // One entry per session: {saida: bytes written, fim: how it ended}.
   sessoes: [],
   get atual() {
     return this.sessoes[this.sessoes.length - 1];
@@ -459,6 +601,7 @@ function entradaDaUrl() {
 function encerra(sessao, como) {
   if (sessao.fim !== null) return;
   sessao.fim = como;
+  fimDaColagem();
   terminal.write('\r\n' + kFimDaSessao);
   anuncia(new TextEncoder().encode('\n' + kFimDaSessao));
 }
@@ -466,17 +609,29 @@ function encerra(sessao, como) {
 function iniciaSessao(entrada) {
   // prontaEm: when the program first wrote, in ms from the navigation.
   // guardado: what was typed before that, for its first read.
-  const sessao = {saida: null, fim: null, prontaEm: null, guardado: ''};
+  const sessao = {
+    console: null,
+    fim: null,
+    prontaEm: null,
+    guardado: '',
+    get saida() {
+      return this.console ? this.console.saida : null;
+    },
+    get escritos() {
+      return this.console ? this.console.escritos : 0;
+    },
+  };
   let anunciados = 0;
   const meuConsole = new ConsoleRomanos({
     desenha: (texto) => {
       terminal.write(texto);
-      const saida = meuConsole.saida;
-      if (saida.length > anunciados) {
-        anuncia(saida.slice(anunciados));
-        anunciados = saida.length;
+      const novos = meuConsole.escritos - anunciados;
+      if (novos > 0) {
+        const saida = meuConsole.saida;
+        anuncia(saida.subarray(Math.max(0, saida.length - novos)));
+        anunciados = meuConsole.escritos;
       }
-      if (sessao.prontaEm === null && saida.length > 0) {
+      if (sessao.prontaEm === null && meuConsole.escritos > 0) {
         sessao.prontaEm = performance.now();
         // After this write, so that the echo follows the prompt.
         setTimeout(() => {
@@ -487,15 +642,24 @@ function iniciaSessao(entrada) {
       }
     },
     aoInterromper: () => encerra(sessao, 'interrompido'),
+    aoEsperar: fimDaColagem,
     entrada,
     colunas: () => terminal.cols,
   });
-  sessao.saida = meuConsole.saida;
+  sessao.console = meuConsole;
+  // Only the current session keeps what it wrote.
+  const anterior = estado.atual;
+  if (anterior) anterior.console = null;
   estado.sessoes.push(sessao);
+  if (estado.sessoes.length > kSessoesGuardadas) estado.sessoes.shift();
   consoleAtual = meuConsole;
   programaDaSessao = null;
+  const falhou = (erro) => {
+    console.error(erro);
+    encerra(sessao, 'falhou');
+  };
   // No command line in a page: argc 1, and argv is never read then.
-  criaRomanos({romanosConsole: meuConsole})
+  criaPrograma(meuConsole, falhou)
       .then((programa) => {
         programaDasLarguras = programa;
         programaDaSessao = programa;
@@ -505,10 +669,7 @@ function iniciaSessao(entrada) {
       .then(() => encerra(sessao, 'terminou'))
       // A program that failed has ended all the same: the next key starts
       // a new one.
-      .catch((erro) => {
-        console.error(erro);
-        encerra(sessao, 'falhou');
-      });
+      .catch(falhou);
 }
 
 terminal.onData((dados) => {
@@ -530,6 +691,7 @@ terminal.onData((dados) => {
     sessao.guardado = '';
     texto = texto.slice(sinal);
   }
+  anunciaColagem(texto);
   consoleAtual.digita(texto);
 });
 
@@ -549,4 +711,19 @@ terminal.onResize(({cols}) => avisaNovaLargura(cols));
 
 iniciaSessao(entradaDaUrl());
 terminal.focus();
+
+// --- offline ---
+
+// Over http the site keeps a copy of itself for visits without a network;
+// that can wait until the calculator is ready. From file:// there is no
+// need, and no service worker.
+function guardaOSite() {
+  if (!('serviceWorker' in navigator) || window.location.protocol === 'file:') {
+    return;
+  }
+  navigator.serviceWorker.register('sw.js').catch((erro) => {
+    console.warn('offline copy not kept:', erro);
+  });
+}
+window.addEventListener('load', () => setTimeout(guardaOSite, 0));
 })();

@@ -1,6 +1,7 @@
 // What the page's tests share: where the build is, the transcript table of
 // the native tests, and a run of the built program in node.
 import {execFileSync} from 'node:child_process';
+import {readFileSync} from 'node:fs';
 import {readFile} from 'node:fs/promises';
 import http from 'node:http';
 import {createRequire} from 'node:module';
@@ -30,6 +31,10 @@ export function sessoes() {
 
 export const ConsoleRomanos = require(path.join(pastaDoSite, 'console.js'));
 
+let bytesDoWasm = null;
+const wasm = () =>
+    (bytesDoWasm ||= readFileSync(path.join(pastaDoSite, 'romanos.wasm')));
+
 // Starts one session of the built program as the page does. With entrada
 // (bytes) it is standard input from a pipe; without, there is a keyboard
 // that digita() types at. fim resolves when the program ends.
@@ -49,8 +54,11 @@ export function iniciaPrograma({entrada = null} = {}) {
     },
     aoInterromper: () => interrompido('interrompido'),
     entrada,
+    // Everything it writes, however much.
+    guarda: Infinity,
   });
-  const terminou = criaRomanos({romanosConsole: meuConsole})
+  // Given, not fetched: node's fetch takes no file paths.
+  const terminou = criaRomanos({romanosConsole: meuConsole, wasmBinary: wasm()})
                        .then(
                            (programa) => programa.ccall(
                                'main', 'number', ['number', 'number'], [1, 0],
@@ -79,21 +87,31 @@ const tipos = {
   '.js': 'text/javascript',
   '.css': 'text/css',
   '.svg': 'image/svg+xml',
+  '.wasm': 'application/wasm',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // The site from a plain static server on 127.0.0.1, as any would be: no
 // special headers. Resolves to the server; its address is its port.
-export function serveOSite(pasta = pastaDoSite) {
+// outrosTipos changes the type given for an extension ('.wasm': ...), and
+// atrasos holds back the files it names ('/xterm/xterm.js': ms).
+export function serveOSite(
+    pasta = pastaDoSite, {outrosTipos = {}, atrasos = {}} = {}) {
   const servidor = http.createServer(async (pedido, resposta) => {
     const caminho =
         decodeURIComponent(new URL(pedido.url, 'http://x').pathname);
     const arquivo = path.join(
         pasta, caminho.endsWith('/') ? caminho + 'index.html' : caminho);
+    if (atrasos[caminho]) {
+      await new Promise((r) => setTimeout(r, atrasos[caminho]));
+    }
     try {
       const corpo = await readFile(arquivo);
+      const extensao = path.extname(arquivo);
       resposta.writeHead(200, {
-        'Content-Type':
-            tipos[path.extname(arquivo)] || 'application/octet-stream'
+        'Content-Type': outrosTipos[extensao] || tipos[extensao] ||
+            'application/octet-stream'
       });
       resposta.end(corpo);
     } catch {

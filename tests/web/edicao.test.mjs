@@ -164,8 +164,14 @@ test('Ctrl-C ends the program in the middle of a long paste', async () => {
       () => window.romanos.atual.fim !== null, null, {timeout: 5000});
   assert.equal(await pagina.evaluate(() => window.romanos.atual.fim),
                'interrompido');
-  const refusals = (await saida(pagina)).split('Opcao Invalida').length - 1;
-  assert.ok(refusals < linhas, String(refusals));
+  // Fewer bytes than the refusals of every line would have taken.
+  const {escritos, menu} = await pagina.evaluate(() => ({
+    escritos: window.romanos.atual.escritos,
+    menu: String.fromCharCode(...window.romanos.atual.saida.slice(0, 400))
+              .split('\n').slice(1).join('\n').split('Opcao: ')[0] + 'Opcao: ',
+  }));
+  const todas = linhas * ('Opcao Invalida\n'.length + menu.length);
+  assert.ok(escritos < todas, `${escritos} of ${todas}`);
   await pagina.semProblemas();
 });
 

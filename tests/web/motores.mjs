@@ -129,6 +129,7 @@ async function abreFirefox() {
 
 const kTeclasWebDriver = {
   Backspace: '\ue003',
+  Tab: '\ue004',
   Enter: '\ue007',
   Control: '\ue009',
   Shift: '\ue008',

@@ -4,9 +4,11 @@
 // page, in both screen-reader modes, each reaching the program exactly once
 // and in order. The site is served from 127.0.0.1.
 import assert from 'node:assert/strict';
+import path from 'node:path';
+import {pathToFileURL} from 'node:url';
 import {after, before, describe, test} from 'node:test';
 
-import {serveOSite, sessoes} from './comum.mjs';
+import {pastaDoSite, serveOSite, sessoes} from './comum.mjs';
 import {abreMotor, motoresPedidos} from './motores.mjs';
 import {comAjudantes} from './no_navegador.mjs';
 
@@ -333,6 +335,95 @@ for (const motor of motoresPedidos()) {
            assert.ok((await saida(pagina)).includes(' O resultado e:  XV\n'));
            await pagina.semProblemas();
          });
+
+    // Where the focus is: 'terminal', or the id or tag of what has it.
+    const foco = (pagina) => pagina.avalia(`(() => {
+      const a = document.activeElement;
+      if (a === window.romanos.terminal.textarea) return 'terminal';
+      return a ? a.id || a.tagName : '';
+    })()`);
+
+    test('Tab and Shift+Tab leave the terminal and come back; the reader box gives the keys back',
+         async () => {
+           const pagina = await abre();
+           await espera(pagina, kOpcao);
+           assert.match(
+               await pagina.avalia(`document.getElementById('ajuda').textContent`),
+               /Tab e Shift\+Tab saem do terminal/);
+           assert.equal(await foco(pagina), 'terminal');
+           await pagina.digita('1 X');
+           await pagina.tecla('Shift+Tab');
+           assert.equal(await foco(pagina), 'leitor');
+           await pagina.tecla('Tab');
+           assert.equal(await foco(pagina), 'terminal');
+           await pagina.tecla('Shift+Tab');
+           assert.equal(await foco(pagina), 'leitor');
+           // The box changed from the keyboard: typing goes on at once.
+           await pagina.tecla(' ');
+           assert.equal(
+               await pagina.avalia('window.romanos.terminal.options.screenReaderMode'),
+               true);
+           assert.equal(await foco(pagina), 'terminal');
+           await pagina.digita(' V\n');
+           const texto = await espera(pagina, kPergunta);
+           assert.ok(texto.includes(' O resultado e:  XV\n'), texto);
+           // No tab reached the line.
+           const linhas = await tela(pagina);
+           assert.ok(linhas.includes(kOpcao + '1 X V'), linhas.join('\n'));
+           // Past the terminal the page ends, and the browser takes the
+           // focus (or starts the page over); Shift+Tab comes back into the
+           // page, to the terminal or, in firefox, to the box before it.
+           await pagina.tecla('Tab');
+           assert.notEqual(await foco(pagina), 'terminal');
+           await pagina.tecla('Shift+Tab');
+           const volta = await foco(pagina);
+           assert.ok(['terminal', 'leitor'].includes(volta), volta);
+           if (volta === 'leitor') await pagina.tecla('Tab');
+           assert.equal(await foco(pagina), 'terminal');
+           await pagina.semProblemas();
+         });
+
+    test('from file:// the site runs a cycle', async () => {
+      const pagina = await navegador.abre();
+      await pagina.vai(pathToFileURL(path.join(pastaDoSite, 'index.html')).href);
+      await pronta(pagina);
+      await espera(pagina, kOpcao);
+      await pagina.digita('3 XII XII\n');
+      const texto = await espera(pagina, kPergunta);
+      assert.ok(texto.includes(' O resultado e:  CXLIV\n'), texto);
+      const problemas = pagina.problemas();
+      await pagina.fecha();
+      assert.deepEqual(problemas, []);
+    });
+
+    test('after one visit the site works with the server gone', async () => {
+      const proprio = await serveOSite();
+      const endereco = `http://127.0.0.1:${proprio.address().port}/`;
+      const pagina = await navegador.abre();
+      try {
+        await pagina.vai(endereco);
+        await pronta(pagina);
+        assert.equal(
+            await pagina.avalia(
+                `Promise.race([
+                  navigator.serviceWorker.ready.then((r) => !!r.active),
+                  new Promise((r) => setTimeout(() => r(false), 10000))])`),
+            true);
+      } finally {
+        proprio.close();
+        proprio.closeAllConnections();
+      }
+      await pagina.vai(endereco + '?leitor=0');
+      await pronta(pagina);
+      pagina.visto = 0;
+      await espera(pagina, kOpcao);
+      await pagina.digita('3 XII XII\n');
+      const texto = await espera(pagina, kPergunta);
+      assert.ok(texto.includes(' O resultado e:  CXLIV\n'), texto);
+      const problemas = pagina.problemas();
+      await pagina.fecha();
+      assert.deepEqual(problemas, []);
+    });
 
     for (const leitor of ['0', '1']) {
       describe(`every way text arrives, screen-reader mode ${leitor}`, () => {

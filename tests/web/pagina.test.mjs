@@ -6,6 +6,8 @@
 // console errors and failed requests. Screenshots are left in the build
 // folder.
 import assert from 'node:assert/strict';
+import {cp, mkdtemp, readFile, rm, writeFile} from 'node:fs/promises';
+import os from 'node:os';
 import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
 import {pathToFileURL} from 'node:url';
@@ -531,6 +533,314 @@ describe('phones and window sizes', () => {
            await espera(pagina, kPausa);
            await pagina.screenshot({path: path.join(pastaDoBuild, arquivo)});
            await pagina.semProblemas();
+         }
+       });
+});
+
+// --- a long visit, screen readers under a long paste, loading, offline ---
+
+// Pastes `linhas` lines of x at the menu and ends the input after them with
+// Ctrl-D, which the program reads only once it has refused them all.
+async function colaEFecha(pagina, linhas) {
+  await pagina.evaluate(
+      (n) => window.romanos.terminal.paste('x\n'.repeat(n)), linhas);
+  await pagina.keyboard.press('Control+d');
+  await pagina.waitForFunction(
+      () => window.romanos.atual.fim !== null, null, {timeout: 120000});
+  return pagina.evaluate(() => window.romanos.atual.fim);
+}
+
+// Starts the next session with a key and waits for its first prompt.
+async function recomeca(pagina) {
+  const antes = await pagina.evaluate(() => window.romanos.atual);
+  await digita(pagina, 'x');
+  await pagina.waitForFunction(
+      (a) => window.romanos.atual !== a && window.romanos.atual.prontaEm, antes);
+  pagina.visto = 0;
+  await espera(pagina, kOpcao);
+}
+
+// The heap in use, once the terminal has drawn all it was given and the
+// garbage is collected.
+async function heapDepoisDoGc(pagina, cdp) {
+  await pagina.evaluate(
+      () => new Promise((desenhado) => window.romanos.terminal.write('', desenhado)));
+  for (let i = 0; i < 3; ++i) await cdp.send('HeapProfiler.collectGarbage');
+  return (await cdp.send('Runtime.getHeapUsage')).usedSize;
+}
+
+const emMb = (bytes) => bytes / (1 << 20);
+
+describe('a long visit', () => {
+  test('two sessions of 50,000 pasted lines leave the heap as on a fresh page',
+       async () => {
+         const pagina = await abre(base);
+         const cdp = await pagina.context().newCDPSession(pagina);
+         await espera(pagina, kOpcao);
+         const fresca = await heapDepoisDoGc(pagina, cdp);
+         const depois = [];
+         for (let i = 0; i < 2; ++i) {
+           assert.equal(await colaEFecha(pagina, 50000), 'terminou');
+           await recomeca(pagina);
+           depois.push(await heapDepoisDoGc(pagina, cdp));
+         }
+         // The terminal still holds the end of it.
+         const linhas = await tela(pagina);
+         assert.ok(linhas.includes(' Fim '), linhas.slice(-20).join('\n'));
+         // The second session cost nothing the first had not.
+         const aMais = emMb(depois[1] - depois[0]);
+         assert.ok(aMais < 2, `the second session added ${aMais.toFixed(1)} MB`);
+         // What is left is the terminal's scrollback, as full after one long
+         // session as after any number; without it, the page is as fresh.
+         await pagina.evaluate(() => window.romanos.terminal.clear());
+         const cresceu = emMb(await heapDepoisDoGc(pagina, cdp) - fresca);
+         assert.ok(cresceu < 4, `the heap grew by ${cresceu.toFixed(1)} MB`);
+         await cdp.detach();
+         await pagina.semProblemas();
+       });
+
+  test('the current session keeps the end of what it wrote, and its count',
+       async () => {
+         const pagina = await abre(base);
+         await espera(pagina, kOpcao);
+         const menu = (await saida(pagina)).slice(kBanner.length + 1);
+         const linhas = 20000;
+         await colaEFecha(pagina, linhas);
+         const {escritos, guardados, fim} = await pagina.evaluate(() => ({
+           escritos: window.romanos.atual.escritos,
+           guardados: window.romanos.atual.saida.length,
+           fim: String.fromCharCode(...window.romanos.atual.saida.slice(-64)),
+         }));
+         assert.equal(
+             escritos,
+             kBanner.length + 1 + menu.length +
+                 linhas * ('Opcao Invalida\n'.length + menu.length) +
+                 '\n Fim \n'.length);
+         assert.ok(guardados < escritos && guardados >= 1 << 20, String(guardados));
+         assert.ok(fim.endsWith(kOpcao + '\n Fim \n'), fim);
+         await pagina.semProblemas();
+       });
+});
+
+// The log's entries, oldest first.
+const entradas = (pagina) => pagina.evaluate(
+    () => [...document.getElementById('anuncios').children].map((p) => p.textContent));
+
+describe('screen-reader mode under a long paste', () => {
+  test('one entry per line, a long paste by its count, then the prompt it waits at',
+       async () => {
+         const pagina = await abre(base + '?leitor=1');
+         await espera(pagina, kOpcao);
+         await digita(pagina, '1\nXIV\nVI\n');
+         await espera(pagina, kPergunta);
+         await pagina.waitForFunction(() => /Deseja/.test(
+             document.getElementById('anuncios').lastElementChild?.textContent));
+         assert.deepEqual(
+             (await entradas(pagina)).slice(-4),
+             [kPrimeiro.trim(), 'Digite o segundo numero romano (em maiusculo):',
+              'O resultado e:  XX', kPergunta.trim()]);
+         await digita(pagina, 's');
+         await espera(pagina, kOpcao);
+         await pagina.evaluate(
+             () => window.romanos.terminal.paste('x\n'.repeat(50000)));
+         await pagina.waitForFunction(() => {
+           const log = document.getElementById('anuncios');
+           return log.lastElementChild?.textContent === 'Opcao:' &&
+               log.textContent.includes('coladas');
+         }, null, {timeout: 120000});
+         const log = await entradas(pagina);
+         assert.deepEqual(log.slice(-2), ['50 000 linhas coladas', 'Opcao:']);
+         assert.ok(log.length <= 20, String(log.length));
+         assert.ok(log.every((e) => !e.includes('\n') && e.length < 100), log.join('|'));
+         // The next line is heard again as typed.
+         await digita(pagina, '3 X X\n');
+         await pagina.waitForFunction(() => /Deseja/.test(
+             document.getElementById('anuncios').lastElementChild?.textContent));
+         assert.deepEqual(
+             (await entradas(pagina)).slice(-2), ['O resultado e:  C', kPergunta.trim()]);
+         await pagina.semProblemas();
+       });
+
+  test('a 20,000-line paste takes at most 1.5 times as long as with the mode off',
+       async () => {
+         // Each mode three times, interleaved, and the fastest of each: the
+         // machine is shared.
+         const tempos = {0: [], 1: []};
+         for (const leitor of ['0', '1', '0', '1', '0', '1']) {
+           const pagina = await abre(base + '?leitor=' + leitor);
+           await espera(pagina, kOpcao);
+           const inicio = Date.now();
+           assert.equal(await colaEFecha(pagina, 20000), 'terminou');
+           tempos[leitor].push(Date.now() - inicio);
+           await pagina.semProblemas();
+         }
+         const desligado = Math.min(...tempos[0]);
+         const ligado = Math.min(...tempos[1]);
+         assert.ok(ligado <= 1.5 * desligado, JSON.stringify(tempos));
+       });
+});
+
+describe('loading', () => {
+  const kTiposDoWasm = [
+    ['application/wasm', 'compiled as it streams'],
+    ['application/octet-stream', 'a server that does not know the type'],
+  ];
+  for (const [tipo, nome] of kTiposDoWasm) {
+    test(`over http the WebAssembly is a file of its own: ${nome}`, async () => {
+      const proprio = await serveOSite(pastaDoSite, {outrosTipos: {'.wasm': tipo}});
+      try {
+        const endereco = `http://127.0.0.1:${proprio.address().port}/`;
+        const contexto = await navegador.newContext();
+        const pagina = await contexto.newPage();
+        const pedidos = [];
+        pagina.on('request', (r) => pedidos.push(new URL(r.url()).pathname));
+        const problemas = [];
+        pagina.on('console', (m) => {
+          if (m.type() === 'error') problemas.push(m.text());
+        });
+        await pagina.goto(endereco);
+        await espera(pagina, kOpcao);
+        await digita(pagina, '4 M X\n');
+        await espera(pagina, kPergunta);
+        assert.ok((await saida(pagina)).includes(' O resultado e:  C\n'));
+        assert.ok(pedidos.includes('/romanos.wasm'), pedidos.join(' '));
+        assert.ok(!pedidos.includes('/romanos-wasm.js'), pedidos.join(' '));
+        // A new session needs nothing fetched again.
+        const antes = pedidos.length;
+        await pagina.keyboard.press('Control+c');
+        await recomeca(pagina);
+        assert.deepEqual(pedidos.slice(antes).filter((p) => p.includes('wasm')), []);
+        await contexto.close();
+        assert.deepEqual(problemas, []);
+      } finally {
+        proprio.close();
+      }
+    });
+  }
+
+  test('the page is painted before its scripts have come', async () => {
+    const proprio = await serveOSite(pastaDoSite, {atrasos: {'/xterm/xterm.js': 1500}});
+    try {
+      const contexto = await navegador.newContext();
+      const pagina = await contexto.newPage();
+      const inicio = Date.now();
+      const carregada = pagina.goto(`http://127.0.0.1:${proprio.address().port}/`);
+      await pagina.waitForFunction(
+          () => performance.getEntriesByName('first-contentful-paint').length > 0,
+          null, {timeout: 10000, polling: 20});
+      const pintada = Date.now() - inicio;
+      assert.ok(pintada < 1000, `first paint after ${pintada} ms`);
+      assert.equal(
+          await pagina.locator('meta[name=description]').getAttribute('content') !== '',
+          true);
+      await carregada;
+      await espera(pagina, kOpcao);
+      await contexto.close();
+    } finally {
+      proprio.close();
+    }
+  });
+});
+
+// Waits for the site's worker to have kept its copy, failing if it never
+// does.
+async function comCopia(pagina) {
+  assert.equal(await pagina.evaluate(() => Promise.race([
+    navigator.serviceWorker.ready.then((r) => !!r.active),
+    new Promise((r) => setTimeout(() => r(false), 10000)),
+  ])), true, 'no service worker became active');
+}
+
+describe('offline and installable', () => {
+  // The version the build was configured with, as CMake's project() gives it.
+  async function versaoDoBuild() {
+    const cache = await readFile(path.join(pastaDoBuild, 'CMakeCache.txt'), 'utf8');
+    return cache.match(/^CMAKE_PROJECT_VERSION:STATIC=(.*)$/m)[1];
+  }
+
+  test('installable: its manifest, and chromium finds nothing missing', async () => {
+    // Not in a private window, where nothing is installed.
+    const perfil = await mkdtemp(path.join(os.tmpdir(), 'romanos-perfil-'));
+    const contexto = await chromium.launchPersistentContext(perfil, {
+      executablePath: process.env.ROMANOS_CHROMIUM || '/usr/bin/chromium',
+    });
+    const pagina = contexto.pages()[0] || await contexto.newPage();
+    const problemas = [];
+    pagina.on('console', (m) => {
+      if (m.type() === 'error') problemas.push(m.text());
+    });
+    await pagina.goto(base);
+    await espera(pagina, kOpcao);
+    await comCopia(pagina);
+    const cdp = await pagina.context().newCDPSession(pagina);
+    const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+    const manifesto = await pagina.evaluate(async () => {
+      const link = document.querySelector('link[rel=manifest]');
+      return (await fetch(link.href)).json();
+    });
+    assert.equal(manifesto.display, 'standalone');
+    assert.ok(manifesto.name && manifesto.short_name && manifesto.theme_color);
+    assert.equal(new URL(manifesto.start_url, base).href, base);
+    assert.ok(manifesto.icons.some((i) => i.purpose === 'maskable'));
+    // Every icon it names is there, of the size it says.
+    for (const icone of manifesto.icons) {
+      const medida = await pagina.evaluate(async (src) => {
+        const img = new Image();
+        img.src = src;
+        await img.decode();
+        return `${img.naturalWidth}x${img.naturalHeight}`;
+      }, icone.src);
+      if (icone.sizes !== 'any') assert.equal(medida, icone.sizes, icone.src);
+    }
+    await contexto.close();
+    await rm(perfil, {recursive: true, force: true});
+    assert.deepEqual(problemas, []);
+  });
+
+  test('the copy is named by the release; a new release replaces it, offline too',
+       async () => {
+         const pasta = await mkdtemp(path.join(os.tmpdir(), 'romanos-site-'));
+         await cp(pastaDoSite, pasta, {recursive: true});
+         let proprio = await serveOSite(pasta);
+         const porta = proprio.address().port;
+         const endereco = `http://127.0.0.1:${porta}/`;
+         const contexto = await navegador.newContext();
+         const pagina = await contexto.newPage();
+         const caches = () => pagina.evaluate(() => caches.keys());
+         try {
+           await pagina.goto(endereco);
+           await espera(pagina, kOpcao);
+           await comCopia(pagina);
+           assert.deepEqual(await caches(), ['romanos-' + await versaoDoBuild()]);
+           // The next release: another version, another page.
+           const sw = path.join(pasta, 'sw.js');
+           await writeFile(sw, (await readFile(sw, 'utf8'))
+                                   .replace(/romanos-[0-9.]+/, 'romanos-99.0.0'));
+           const indice = path.join(pasta, 'index.html');
+           await writeFile(indice, (await readFile(indice, 'utf8'))
+                                       .replace('<h1>', '<h1 data-versao="99">'));
+           await pagina.reload();
+           for (const limite = Date.now() + 10000;
+                (await caches()).join() !== 'romanos-99.0.0';) {
+             assert.ok(Date.now() < limite, (await caches()).join());
+             await new Promise((r) => setTimeout(r, 100));
+           }
+           assert.equal(await pagina.locator('h1').getAttribute('data-versao'), '99');
+           proprio.close();
+           proprio.closeAllConnections();
+           proprio = null;
+           await pagina.reload();
+           pagina.visto = 0;
+           await espera(pagina, kOpcao);
+           assert.equal(await pagina.locator('h1').getAttribute('data-versao'), '99');
+           await digita(pagina, '2 L X\n');
+           await espera(pagina, kPergunta);
+           assert.ok((await saida(pagina)).includes(' O resultado e:  XL\n'));
+         } finally {
+           await contexto.close();
+           proprio?.close();
+           await rm(pasta, {recursive: true, force: true});
          }
        });
 });
