@@ -80,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"\x1b[20"}, {"0~1 I I\n2 X I\n\x1b[2", true}, {"01~", true}}},
         Colagem{"marcas_sozinhas",
                 {{"\x1b[200~"}, {"1 I I\n2 X I\n"}, {"\x1b[201~"}}}),
-    [](const testing::TestParamInfo<Colagem>& info) {
-      return std::string(info.param.nome);
+    [](const testing::TestParamInfo<Colagem>& caso) {
+      return std::string(caso.param.nome);
     });
 
 TEST_F(TecladoDoConsoleTest,
@@ -131,8 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
         FimDaEntrada{"depois_do_texto_entregue",
                      {{"1 X"}, {"\x04"}, {"\x04"}, {"n"}},
                      banner + menu + "1 X" + primeiro + segundo + fim}),
-    [](const testing::TestParamInfo<FimDaEntrada>& info) {
-      return std::string(info.param.nome);
+    [](const testing::TestParamInfo<FimDaEntrada>& caso) {
+      return std::string(caso.param.nome);
     });
 
 struct Edicao {
@@ -226,8 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
         Edicao{"esquerda_e_delete", "1 X IV\x1b[D\x1b[D\x1b[3~\n", ""},
         Edicao{"direita_e_fim", "1 V\x1b[H\x1b[C\x1b[CX \x1b[F\n", ""},
         Edicao{"apaga_no_meio", "1 XX V\x1b[D\x1b[D\x7f\n", ""}),
-    [](const testing::TestParamInfo<Edicao>& info) {
-      return std::string(info.param.nome);
+    [](const testing::TestParamInfo<Edicao>& caso) {
+      return std::string(caso.param.nome);
     });
 
 // Typed in the burst of the answer, and so edited at the next prompt.
@@ -309,8 +309,8 @@ INSTANTIATE_TEST_SUITE_P(
         Tecla{"inicio_utf8_sem_continuacao", {{"\xc3"}, {"q"}}, true, 2},
         // The second came with the first: text typed ahead, no key.
         Tecla{"segunda_da_rajada_e_texto", {{"qq"}}, false, 1}),
-    [](const testing::TestParamInfo<Tecla>& info) {
-      return std::string(info.param.nome);
+    [](const testing::TestParamInfo<Tecla>& caso) {
+      return std::string(caso.param.nome);
     });
 
 // Standard input from a file: what is typed can only ever be keys.
