@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -400,7 +401,8 @@ void devolveTirados() {
                            quantos > kJanela ? kJanela : quantos, &quantos)) {
       break;
     }
-    todos.insert(todos.end(), mais.begin(), mais.begin() + quantos);
+    todos.insert(todos.end(), mais.begin(),
+                 mais.begin() + static_cast<std::ptrdiff_t>(quantos));
   }
   for (std::size_t feitos = 0; feitos < todos.size();) {
     DWORD escritos = 0;
@@ -666,7 +668,7 @@ std::size_t mostraDigitado(char* linha, std::size_t tamanho) {
     std::size_t i = 0, ultimo = 0;
     while (i < fim) {
       ultimo = i;
-      i += IsDBCSLeadByteEx(pagina, static_cast<BYTE>(linha[i])) ? 2 : 1;
+      i += IsDBCSLeadByteEx(pagina, static_cast<BYTE>(linha[i])) ? 2u : 1u;
     }
     return ultimo;
   };
