@@ -52,6 +52,11 @@ conversoes() {
     printf '| %s | %s | %s | %s | %s | %s; %s |\n' "$nome" "$razao" "$meta" "$commit" "$(quando)" \
       "$antes" "$(carga)"
   done < <(grep -E '^(Leitura|Escrita)_[A-Za-z]+ +[0-9.]+ x ' "$saida")
+  # Not a ratio: CPU time per cycle, the median of the repetitions.
+  local ciclo
+  ciclo=$(awk '$1 == "Sessao_MilCiclos_median" { print $NF }' "$saida")
+  printf '| a thousand-cycle scripted session, CPU time per cycle | %s | | %s | %s | %s; %s |\n' \
+    "${ciclo:-not measured}" "$commit" "$(quando)" "$antes" "$(carga)"
 }
 
 terminal() {
@@ -60,19 +65,33 @@ terminal() {
   echo "| lines pasted | terminal, µs/line | commit | date | load average |"
   echo "|---|---|---|---|---|"
   while IFS=$'\t' read -r linhas porlinha; do
-    [[ $linhas =~ ^[0-9]+$ ]] || continue
-    printf '| %s | %s | %s |\n' "$linhas" "$porlinha" "$(contexto)"
+    if [[ $linhas =~ ^([0-9]+/[0-9]+):\ (.+)$ ]]; then
+      # The growth of the cost per line from one size to the next.
+      printf '| %s | %s | %s |\n' "${BASH_REMATCH[1]/\// \/ }" "${BASH_REMATCH[2]}" "$(contexto)"
+    elif [[ $linhas =~ ^[0-9]+$ ]]; then
+      printf '| %s | %s | %s |\n' "$linhas" "$porlinha" "$(contexto)"
+    fi
   done < <("$build/bench/colagem_terminal" "$build/romanos")
 }
 
 wine() {
   local build=${1:-build}
-  echo "| lines pasted | wine's console, µs/line | commit | date | load average |"
+  local linha
+  echo "| lines pasted | wine's console, µs/line (median of the runs; range) | commit | date | load average |"
   echo "|---|---|---|---|---|"
-  bash bench/colagem_no_wine.sh "$build" | while IFS=$'\t ' read -r linhas porlinha _; do
-    [[ $linhas =~ ^[0-9]+$ ]] || continue
-    printf '| %s | %s | %s |\n' "$linhas" "$porlinha" "$(contexto)"
-  done
+  while IFS= read -r linha; do
+    if [[ $linha =~ ^([0-9]+)\ lines:\ ([0-9.]+)\ us\ per\ line\ \((.*)\)$ ]]; then
+      printf '| %s | %s (%s) | %s |\n' "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}" "${BASH_REMATCH[3]}" "$(contexto)"
+    elif [[ $linha =~ ^([0-9]+)\ against\ ([0-9]+)\ lines:\ ([0-9.]+)\ times ]]; then
+      printf '| %s / %s | %s times the cost per line | %s |\n' "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}" \
+        "${BASH_REMATCH[3]}" "$(contexto)"
+    else
+      # A failed size, or no console: shown, and the figures are not whole.
+      echo "figuras: wine: $linha" >&2
+      estado_wine=1
+    fi
+  done < <(bash bench/colagem_no_wine.sh "$build")
+  return "${estado_wine:-0}"
 }
 
 # .ci/run ends each step with a line "ci: == STEP passed in N s (commit C,
