@@ -40,7 +40,8 @@ bool cola(HANDLE console, long linhas) {
   }
   for (long feitas = 0; feitas < linhas;) {
     const long agora = std::min(100L, linhas - feitas);
-    const DWORD quantos = static_cast<DWORD>(agora * linha.size());
+    const DWORD quantos =
+        static_cast<DWORD>(static_cast<std::size_t>(agora) * linha.size());
     for (DWORD escritos = 0, total = 0; total < quantos; total += escritos) {
       if (!WriteConsoleInputW(console, bloco.data() + total, quantos - total,
                               &escritos) ||
@@ -97,8 +98,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<long> tamanhos = {1000, 10000, 100000};
-  if (argc > 1) tamanhos.assign(argc - 1, 0);
-  for (int i = 1; i < argc; ++i) tamanhos[i - 1] = std::atol(argv[i]);
+  if (argc > 1) tamanhos.assign(static_cast<std::size_t>(argc - 1), 0);
+  for (int i = 1; i < argc; ++i) {
+    tamanhos[static_cast<std::size_t>(i - 1)] = std::atol(argv[i]);
+  }
 
   // Each size several times, in turn, so that a busy spell of the machine
   // falls on all of them; the median of each.

@@ -10,7 +10,8 @@ shift || true
 exe=$build/windows-x86_64/colagem_no_console.exe
 [[ -f $exe ]] || { echo "no $exe: build $build with the MinGW-w64 cross compilers" >&2; exit 1; }
 # A prefix of its own, made on the first run, so that no test's is touched.
-export WINEPREFIX=$(realpath "$build")/wineprefix-bench WINEDEBUG=-all LC_ALL=C.UTF-8 \
+WINEPREFIX=$(realpath "$build")/wineprefix-bench
+export WINEPREFIX WINEDEBUG=-all LC_ALL=C.UTF-8 \
   WINEDLLOVERRIDES=mscoree,mshtml= DISPLAY=
 mkdir -p "$WINEPREFIX"
 # A console needs a terminal, which script gives it; the figures go to a

@@ -26,7 +26,7 @@ const std::vector<std::array<char, tamanhoNumeralEscrito>>& escritos() {
   static const auto textos = [] {
     std::vector<std::array<char, tamanhoNumeralEscrito>> t(4000);
     for (int valor = 1; valor <= 3999; ++valor)
-      convertDecimalRoman(valor, t[valor].data());
+      convertDecimalRoman(valor, t[static_cast<std::size_t>(valor)].data());
     return t;
   }();
   return textos;
@@ -53,5 +53,6 @@ int pisoDeLeitura(const char* texto) {
 }
 
 void pisoDeEscrita(int valor, char* numeral) {
-  std::memcpy(numeral, escritos()[valor].data(), tamanhoNumeralEscrito);
+  std::memcpy(numeral, escritos()[static_cast<std::size_t>(valor)].data(),
+              tamanhoNumeralEscrito);
 }

@@ -103,7 +103,8 @@ class Modelo {
       return false;
     }
     // The holder is a C string: a NUL ends it.
-    numeral = numeral.substr(0, numeral.find('\0'));
+    const std::size_t nul = numeral.find('\0');
+    if (nul != std::string::npos) numeral.resize(nul);
     if (numeral.find_first_of("ivxlcdm") != std::string::npos) {
       out_ += "\nInvalido! Digite apenas em maiusculo\n";
       return false;

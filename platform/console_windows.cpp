@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -403,7 +404,8 @@ void devolveTirados() {
                            quantos > kJanela ? kJanela : quantos, &quantos)) {
       break;
     }
-    todos.insert(todos.end(), mais.begin(), mais.begin() + quantos);
+    todos.insert(todos.end(), mais.begin(),
+                 mais.begin() + static_cast<std::ptrdiff_t>(quantos));
   }
   for (std::size_t feitos = 0; feitos < todos.size();) {
     DWORD escritos = 0;

@@ -71,8 +71,8 @@ TEST_P(SessaoSemTeclado, EscreveExatamenteOTexto) {
 
 INSTANTIATE_TEST_SUITE_P(Dialogo, SessaoSemTeclado,
                          testing::ValuesIn(sessoes()),
-                         [](const testing::TestParamInfo<Sessao>& info) {
-                           return std::string(info.param.nome);
+                         [](const testing::TestParamInfo<Sessao>& caso) {
+                           return std::string(caso.param.nome);
                          });
 
 std::string telaSemTeclado(const std::string& entrada) {
@@ -94,8 +94,8 @@ TEST_P(MinusculaRomana, RecusadaNoPrimeiroENoSegundoNumeral) {
             banner + menu + primeiro + segundo + minuscula + ciclo(II) + fim);
 }
 
-std::string nomeDaLetra(const testing::TestParamInfo<char>& info) {
-  return std::string(1, info.param);
+std::string nomeDaLetra(const testing::TestParamInfo<char>& caso) {
+  return std::string(1, caso.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogo, MinusculaRomana,
@@ -151,8 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
             "na_tecla",
             {"1 X V", "", "s 1 I I n\n"},
             texto::banner + texto::ciclo(texto::resultado("XV")) + texto::fim}),
-    [](const testing::TestParamInfo<FimNaoRepetido>& info) {
-      return std::string(info.param.nome);
+    [](const testing::TestParamInfo<FimNaoRepetido>& caso) {
+      return std::string(caso.param.nome);
     });
 
 TEST(Dialogo, TeclaVemDoTecladoENaoDaLinhaAdiantada) {

@@ -101,8 +101,8 @@ struct Caso {
 std::string hexa(const std::string& bytes) {
   std::string texto;
   char um[4];
-  for (unsigned char c : bytes) {
-    std::snprintf(um, sizeof um, "%02X ", c);
+  for (const char c : bytes) {
+    std::snprintf(um, sizeof um, "%02X ", static_cast<unsigned char>(c));
     texto += um;
   }
   return texto;

@@ -77,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
              kFechada},
         // Standard error closed too: nothing to say it on, still status 1.
         Caso{"saida_e_erros_fechados", "exec \"$0\" >&- 2>&-", kCiclo, 1, ""}),
-    [](const testing::TestParamInfo<Caso>& info) {
-      return std::string(info.param.nome);
+    [](const testing::TestParamInfo<Caso>& caso) {
+      return std::string(caso.param.nome);
     });
 
 // With standard output closed, the terminal opened later must not take its
@@ -114,7 +114,9 @@ TEST(Fechado, FalhaEmModoTeclaRestauraOTerminal) {
              {"LC_ALL=C"}, true);
   int mestre = -1, escravo = -1;
   ASSERT_EQ(openpty(&mestre, &escravo, nullptr, nullptr, nullptr), 0);
-  const std::string display = ttyname(escravo);
+  char nome[256] = {};
+  ASSERT_EQ(ttyname_r(escravo, nome, sizeof nome), 0);
+  const std::string display = nome;
   { std::ofstream(fifo) << display; }
   unlink(fifo.c_str());
   close(escravo);
@@ -174,9 +176,9 @@ TEST_P(Parada, DuranteATeclaComoCtrlZ) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sinais, Parada, testing::Values(SIGTTIN, SIGTTOU),
-                         [](const testing::TestParamInfo<int>& info) {
+                         [](const testing::TestParamInfo<int>& caso) {
                            return std::string(
-                               info.param == SIGTTIN ? "sigttin" : "sigttou");
+                               caso.param == SIGTTIN ? "sigttin" : "sigttou");
                          });
 
 }  // namespace

@@ -84,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
              "",
              recusa("-a"),
              2}),
-    [](const testing::TestParamInfo<Caso>& info) {
-      return std::string(info.param.nome);
+    [](const testing::TestParamInfo<Caso>& caso) {
+      return std::string(caso.param.nome);
     });
 
 // Reporting success for a text that never arrived would hide a full disk.

@@ -38,9 +38,9 @@ TEST_P(SessaoPorPipe, EscreveExatamenteOTexto) {
 INSTANTIATE_TEST_SUITE_P(
     Programa, SessaoPorPipe,
     testing::Combine(testing::ValuesIn(sessoes()), testing::ValuesIn(kLocales)),
-    [](const testing::TestParamInfo<std::tuple<Sessao, std::string>>& info) {
-      std::string nome = std::string(std::get<0>(info.param).nome) + "_" +
-                         std::get<1>(info.param);
+    [](const testing::TestParamInfo<std::tuple<Sessao, std::string>>& caso) {
+      std::string nome = std::string(std::get<0>(caso.param).nome) + "_" +
+                         std::get<1>(caso.param);
       for (char& c : nome) {
         if (c == '.' || c == '-') c = '_';
       }
@@ -113,8 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         Hostil{"binario_1", binarioAleatorio(1, 1 << 16)},
         Hostil{"binario_2", binarioAleatorio(2, 1 << 16)},
         Hostil{"binario_3", binarioAleatorio(3, 1 << 20)}),
-    [](const testing::TestParamInfo<Hostil>& info) {
-      return std::string(info.param.nome);
+    [](const testing::TestParamInfo<Hostil>& caso) {
+      return std::string(caso.param.nome);
     });
 
 }  // namespace

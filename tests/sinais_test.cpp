@@ -65,7 +65,7 @@ TEST(Sinais, TodosOsQueTerminamTemTratadorQueBloqueiaOsOutros) {
   char buffer[4096];
   ssize_t n;
   while ((n = read(mestre, buffer, sizeof buffer)) > 0)
-    relato.append(buffer, n);
+    relato.append(buffer, static_cast<std::size_t>(n));
   int status = 0;
   ASSERT_EQ(waitpid(filho, &status, 0), filho);
   close(mestre);

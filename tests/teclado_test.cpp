@@ -89,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"1 I"}, {" I\n2 X I", true}, {"\n", true}}},
         Colagem{"sem_marcas_so_o_fim_de_linha_no_fim",
                 {{"1 I I"}, {"\n", true}, {"2 X I\n"}}}),
-    [](const testing::TestParamInfo<Colagem>& info) {
-      return std::string(info.param.nome);
+    [](const testing::TestParamInfo<Colagem>& caso) {
+      return std::string(caso.param.nome);
     });
 
 struct ColagemQueNaoResponde {
@@ -134,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
         ColagemQueNaoResponde{"enter_sozinho_responde",
                               {{"\n"}, {"n"}, {"x"}},
                               opcaoInvalida + pergunta + fim + pausa + "\n"}),
-    [](const testing::TestParamInfo<ColagemQueNaoResponde>& info) {
-      return std::string(info.param.nome);
+    [](const testing::TestParamInfo<ColagemQueNaoResponde>& caso) {
+      return std::string(caso.param.nome);
     });
 
 TEST_F(TecladoDoConsoleTest,
@@ -185,8 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
         FimDaEntrada{"depois_do_texto_entregue",
                      {{"1 X"}, {"\x04"}, {"\x04"}, {"n"}},
                      banner + menu + "1 X" + primeiro + segundo + fim}),
-    [](const testing::TestParamInfo<FimDaEntrada>& info) {
-      return std::string(info.param.nome);
+    [](const testing::TestParamInfo<FimDaEntrada>& caso) {
+      return std::string(caso.param.nome);
     });
 
 struct Edicao {
@@ -312,8 +312,8 @@ INSTANTIATE_TEST_SUITE_P(
         Edicao{"esquerda_e_delete", "1 X IV\x1b[D\x1b[D\x1b[3~\n", ""},
         Edicao{"direita_e_fim", "1 V\x1b[H\x1b[C\x1b[CX \x1b[F\n", ""},
         Edicao{"apaga_no_meio", "1 XX V\x1b[D\x1b[D\x7f\n", ""}),
-    [](const testing::TestParamInfo<Edicao>& info) {
-      return std::string(info.param.nome);
+    [](const testing::TestParamInfo<Edicao>& caso) {
+      return std::string(caso.param.nome);
     });
 
 // Typed in the burst of the answer, and so edited at the next prompt.
@@ -459,8 +459,8 @@ INSTANTIATE_TEST_SUITE_P(
         Tecla{"inicio_utf8_sem_continuacao", {{"\xc3"}, {"q"}}, true, 2},
         // The second came with the first: text typed ahead, no key.
         Tecla{"segunda_da_rajada_e_texto", {{"qq"}}, false, 1}),
-    [](const testing::TestParamInfo<Tecla>& info) {
-      return std::string(info.param.nome);
+    [](const testing::TestParamInfo<Tecla>& caso) {
+      return std::string(caso.param.nome);
     });
 
 // Standard input from a file: what is typed can only ever be keys.
@@ -582,8 +582,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NoBuffer{"duas_teclas_sem_fim_de_linha",
                              {{"qs"}, {"n"}, {"x"}},
                              opcaoInvalida + pergunta + fim + pausa}),
-    [](const testing::TestParamInfo<NoBuffer>& info) {
-      return std::string(info.param.nome);
+    [](const testing::TestParamInfo<NoBuffer>& caso) {
+      return std::string(caso.param.nome);
     });
 
 }  // namespace

@@ -113,8 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"emoji", "\xf0\x9f\x9a\x80", T::caractere, 4},
         Caso{"c3_de_code_page", "\xc3", T::caractere, 1, false},
         Caso{"e0_de_code_page", "\xe0", T::caractere, 1, false}),
-    [](const testing::TestParamInfo<Caso>& info) {
-      return std::string(info.param.nome);
+    [](const testing::TestParamInfo<Caso>& caso) {
+      return std::string(caso.param.nome);
     });
 
 // ESC [ given up leaves what came after it for the next key.

@@ -395,10 +395,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "MXV"},
             Caso{"historico_vazio", {{"\x1b[A"}, {"\x10"}, {"XV"}}, "XV"}),
         testing::Values(20, 50, 80), testing::Bool()),
-    [](const testing::TestParamInfo<std::tuple<Caso, int, bool>>& info) {
-      return std::string(std::get<0>(info.param).nome) + "_" +
-             std::to_string(std::get<1>(info.param)) +
-             (std::get<2>(info.param) ? "_reflui" : "");
+    [](const testing::TestParamInfo<std::tuple<Caso, int, bool>>& caso) {
+      return std::string(std::get<0>(caso.param).nome) + "_" +
+             std::to_string(std::get<1>(caso.param)) +
+             (std::get<2>(caso.param) ? "_reflui" : "");
     });
 
 // --- Random keys against a plain model of the line ---
@@ -486,8 +486,8 @@ TEST_P(AoAcaso, TelaELinhaSaoAsDoModelo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tela, AoAcaso, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) {
-                           return std::string(info.param ? "reflui" : "corta");
+                         [](const testing::TestParamInfo<bool>& caso) {
+                           return std::string(caso.param ? "reflui" : "corta");
                          });
 
 // --- Whole sessions: the screen after editing is the screen of the same
@@ -572,9 +572,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"1\nXV\x1b[DI\nI\n"}, {"n"}, {"x"}},
                     {{"1\n"}, {"XIV\n"}, {"I\n"}, {"n"}, {"x"}}}),
         testing::Values(20, 50, 80)),
-    [](const testing::TestParamInfo<std::tuple<Dialogo, int>>& info) {
-      return std::string(std::get<0>(info.param).nome) + "_" +
-             std::to_string(std::get<1>(info.param));
+    [](const testing::TestParamInfo<std::tuple<Dialogo, int>>& caso) {
+      return std::string(std::get<0>(caso.param).nome) + "_" +
+             std::to_string(std::get<1>(caso.param));
     });
 
 }  // namespace

@@ -120,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TeclaDeVariosBytes{"emoji_utf8", "\xf0\x9f\x98\x80",
                                        "C.UTF-8"},
                     TeclaDeVariosBytes{"a_grave_latin1", "\xe0", "C"}),
-    [](const testing::TestParamInfo<TeclaDeVariosBytes>& info) {
-      return std::string(info.param.nome);
+    [](const testing::TestParamInfo<TeclaDeVariosBytes>& caso) {
+      return std::string(caso.param.nome);
     });
 
 TEST(Terminal, PausaEsperaUmaTecla) {
@@ -206,8 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
                "\b \b\b \b\b \b1 X V\r\n" + resultado("XV")},
         Rajada{"pausa", "nx", "\r\n Fim \r\n" + kPausa, "y", "\r\n"},
         Rajada{"ctrl_d", "s\x04", kNovoCiclo + "\r\n Fim \r\n", "", ""}),
-    [](const testing::TestParamInfo<Rajada>& info) {
-      return std::string(info.param.nome);
+    [](const testing::TestParamInfo<Rajada>& caso) {
+      return std::string(caso.param.nome);
     });
 
 struct PassoNaPergunta {
@@ -270,8 +270,8 @@ INSTANTIATE_TEST_SUITE_P(
                         {{"s", kNovoCiclo + "1 I I\r\n" + resultado("II")},
                          {"s", kNovoCiclo + "2 X I\r\n" + resultado("IX")},
                          {"n", "\r\n Fim \r\n" + kPausa}}}),
-    [](const testing::TestParamInfo<ColagemSemMarca>& info) {
-      return std::string(info.param.nome);
+    [](const testing::TestParamInfo<ColagemSemMarca>& caso) {
+      return std::string(caso.param.nome);
     });
 
 TEST(Terminal, ColagemSemMarcaNaPausaNaoResponde) {
@@ -317,11 +317,13 @@ TEST(Terminal, TresLinhasAdiantadasRespondemTresCiclos) {
 TEST(Terminal, EntradaDeUmArquivoComTerminal) {
   char arquivo[] = "/tmp/romanos-entrada-XXXXXX";
   const int fd = mkstemp(arquivo);
+  // cppcheck-suppress resourceLeak ; a descriptor below zero holds nothing
   ASSERT_GE(fd, 0);
   const std::string conteudo = "1 X V\n2 X I\n";
-  ASSERT_EQ(write(fd, conteudo.data(), conteudo.size()),
-            static_cast<ssize_t>(conteudo.size()));
+  // Closed before the check, so that a short write leaks no descriptor.
+  const ssize_t escritos = write(fd, conteudo.data(), conteudo.size());
   close(fd);
+  ASSERT_EQ(escritos, static_cast<ssize_t>(conteudo.size()));
   Terminal t({"/bin/sh", "-c", "exec \"$0\" < \"$1\"", kPrograma, arquivo},
              {"LC_ALL=C"});
   ASSERT_TRUE(t.espera(resultado("XV")));
@@ -641,8 +643,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Saida{"sigill", "", SIGILL, 128 + SIGILL},
                     Saida{"sigabrt", "", SIGABRT, 128 + SIGABRT},
                     Saida{"sigrtmin", "", SIGRTMIN, 128 + SIGRTMIN}),
-    [](const testing::TestParamInfo<Saida>& info) {
-      return std::string(info.param.nome);
+    [](const testing::TestParamInfo<Saida>& caso) {
+      return std::string(caso.param.nome);
     });
 
 // A stop that comes while Ctrl-C is being handled must not put the key
@@ -727,8 +729,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {kInicioDaColagem, "1", " ", "I", " ", "I", "\n", "2", " X",
                  " I", "\n", kFimDaColagem},
                 60}),
-    [](const testing::TestParamInfo<Pedacos>& info) {
-      return std::string(info.param.nome);
+    [](const testing::TestParamInfo<Pedacos>& caso) {
+      return std::string(caso.param.nome);
     });
 
 // A paste of more than the terminal holds, in pieces a few ms apart as
@@ -950,8 +952,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "sane",
                 "XV",
                 ""}),
-    [](const testing::TestParamInfo<Editada>& info) {
-      return std::string(info.param.nome);
+    [](const testing::TestParamInfo<Editada>& caso) {
+      return std::string(caso.param.nome);
     });
 
 TEST(Terminal, CimaTrazALinhaDeAntes) {

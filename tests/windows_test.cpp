@@ -217,8 +217,8 @@ class NoWindows : public testing::TestWithParam<Executavel> {
   const std::string& exe() const { return GetParam().caminho; }
 };
 
-std::string nomeDoExe(const testing::TestParamInfo<Executavel>& info) {
-  return info.param.nome;
+std::string nomeDoExe(const testing::TestParamInfo<Executavel>& caso) {
+  return caso.param.nome;
 }
 
 // A path as a Windows program under wine names it.
@@ -467,9 +467,9 @@ TEST_P(ColagemNoConsole, MesmosCiclosQueNoLinux) {
 }
 
 std::string nomeDaColagem(
-    const testing::TestParamInfo<std::tuple<Executavel, Colagem>>& info) {
-  return std::get<1>(info.param).nome + std::string("_") +
-         std::get<0>(info.param).nome;
+    const testing::TestParamInfo<std::tuple<Executavel, Colagem>>& caso) {
+  return std::get<1>(caso.param).nome + std::string("_") +
+         std::get<0>(caso.param).nome;
 }
 
 INSTANTIATE_TEST_SUITE_P(Exes, ColagemNoConsole,
