@@ -69,7 +69,10 @@ describe('at the keyboard', () => {
     const p = teclado();
     await p.quando(kOpcao, '1 I I\r');
     // One burst at the question: s answers it, the rest is the next line.
-    await p.quando(kPergunta, 's1 XX\x7f V\r');
+    // The line end comes after it: a burst that holds one is a paste, and
+    // a paste never answers.
+    await p.quando(kPergunta, 's1 XX\x7f V');
+    await p.quando(kOpcao, '\r');
     await p.quando(kPergunta, 'n');
     await p.quando(kPausa, 'x');
     await p.fim;
@@ -153,7 +156,8 @@ describe('at the keyboard', () => {
     await p.quando(kOpcao, '1 X V\r');
     // The first Ctrl-W takes IV and stops at +, the second takes + and XV:
     // what a Linux terminal leaves is 1 I I.
-    await p.quando(kPergunta, 's1 XV+IV\x17\x17I I\r');
+    await p.quando(kPergunta, 's1 XV+IV\x17\x17I I');
+    await p.quando(kOpcao, '\r');
     // Ctrl-D with the answer: the end of input at the next prompt.
     await p.quando(kPergunta, 's\x04');
     assert.deepEqual(await p.fim, {status: 0});
