@@ -470,8 +470,9 @@ void Editor::troca() {
   if (meio == 0) return;
   const std::size_t inicio = anterior(meio);
   const std::size_t fim = seguinte(meio);
-  texto = texto.substr(0, inicio) + texto.substr(meio, fim - meio) +
-          texto.substr(inicio, meio - inicio) + texto.substr(fim);
+  const std::string trocados =
+      texto.substr(meio, fim - meio) + texto.substr(inicio, meio - inicio);
+  texto.replace(inicio, fim - inicio, trocados);
   linha_.cursor = fim;
   redesenha();
 }

@@ -155,11 +155,10 @@ std::size_t caracteres(const std::string& texto, bool utf8) {
 class Sessao {
  public:
   explicit Sessao(int colunas, bool reflui = false)
-      : tela_(std::make_unique<Emulador>(colunas)), reflui_(reflui) {
-    editor::Aparencia a;
-    a.utf8 = utf8_;
-    a.reflui = reflui;
-    editor_ = std::make_unique<editor::Editor>(console::Edicao(), a);
+      : tela_(std::make_unique<Emulador>(colunas)),
+        reflui_(reflui),
+        editor_(
+            std::make_unique<editor::Editor>(console::Edicao(), aparencia())) {
     for (const std::string& l : kAcima) tela_->escreve(l + "\n");
     tela_->escreve(kPrompt);
     editor_->comeca(kPrompt, static_cast<std::size_t>(colunas));
@@ -258,9 +257,18 @@ class Sessao {
   }
 
   const editor::Editor& editor() const { return *editor_; }
+
   editor::Editor::Fim fim() const { return fim_; }
 
  private:
+  // Made before editor_, from reflui_ and utf8_, which come before it.
+  editor::Aparencia aparencia() const {
+    editor::Aparencia a;
+    a.utf8 = utf8_;
+    a.reflui = reflui_;
+    return a;
+  }
+
   std::unique_ptr<Emulador> tela_;
   bool reflui_;
   bool utf8_ = true;
