@@ -14,6 +14,48 @@
 
 namespace {
 
+// By a switch, not a table by the enum's values: a key type added later is
+// then a warning here, not a read past the table.
+const char* nome(console::Tecla::Tipo tipo) {
+  switch (tipo) {
+    case console::Tecla::caractere:
+      return "";
+    case console::Tecla::cima:
+      return "cima";
+    case console::Tecla::baixo:
+      return "baixo";
+    case console::Tecla::esquerda:
+      return "esquerda";
+    case console::Tecla::direita:
+      return "direita";
+    case console::Tecla::inicio:
+      return "inicio";
+    case console::Tecla::fim:
+      return "fim";
+    case console::Tecla::apaga:
+      return "apaga";
+    case console::Tecla::palavraAnterior:
+      return "palavra anterior";
+    case console::Tecla::palavraSeguinte:
+      return "palavra seguinte";
+    case console::Tecla::apagaPalavraSeguinte:
+      return "apaga palavra seguinte";
+    case console::Tecla::apagaPalavraAnterior:
+      return "apaga palavra anterior";
+    case console::Tecla::escape:
+      return "escape";
+    case console::Tecla::outra:
+      return "outra";
+    case console::Tecla::inicioDeColagem:
+      return "colagem";
+    case console::Tecla::fimDeColagem:
+      return "fim da colagem";
+    case console::Tecla::redimensiona:
+      return "redimensiona";
+  }
+  return "?";
+}
+
 INPUT_RECORD tecla(bool baixo, WORD codigo, wchar_t c, DWORD estado = 0,
                    WORD vezes = 1) {
   INPUT_RECORD r{};
@@ -121,16 +163,13 @@ std::string le(const Caso& caso) {
     }
     lido += '#';
   }
-  static const char* const nomes[] = {
-      "",    "cima",  "baixo",  "esquerda", "direita", "inicio",
-      "fim", "apaga", "escape", "outra",    "colagem", "fim da colagem"};
   console::Tecla tecla;
   while (console::leTecla(tecla, 0) == 1) {
     lido += '[';
     if (tecla.tipo == console::Tecla::caractere) {
       lido.append(tecla.texto, tecla.tamanho);
     } else {
-      lido += nomes[tecla.tipo];
+      lido += nome(tecla.tipo);
     }
     lido += ']';
   }
