@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -785,20 +786,34 @@ TEST(Terminal, ColagemGrandeNoMeioDaLinha) {
   ASSERT_TRUE(t.espera(resultado("XV"))) << t.tela().size();
 }
 
-// Each split 150 ms, longer than the old wait for the rest of a key.
+// Each split 150 ms, longer than the old wait for the rest of a key and
+// shorter than today's 200 ms. A loaded machine can stretch a pause past
+// those 200 ms, and such a run shows nothing: it is run again.
 TEST_P(TeclaComposta, EmPedacosDe150msContaComoUmaTecla) {
-  Terminal t = romanos(GetParam().locale);
-  chegaAPergunta(t);
+  using Relogio = std::chrono::steady_clock;
   const std::string bytes = GetParam().bytes;
-  for (char byte : bytes) {
-    t.digita(std::string(1, byte));
-    t.aguarda(150);
+  for (int vez = 0; vez < 5; ++vez) {
+    Terminal t = romanos(GetParam().locale);
+    chegaAPergunta(t);
+    bool aTempo = true;
+    Relogio::time_point antes{};
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      if (i > 0 && Relogio::now() - antes > std::chrono::milliseconds(180)) {
+        aTempo = false;
+      }
+      t.digita(std::string(1, bytes[i]));
+      antes = Relogio::now();
+      t.aguarda(150);
+    }
+    if (!aTempo) continue;
+    ASSERT_TRUE(t.espera(kInvalida + kPergunta));
+    t.aguarda(250);
+    EXPECT_EQ(conta(t.tela(), "Opcao Invalida"), 1u) << t.tela();
+    t.digita("n");
+    ASSERT_TRUE(t.espera(kPausa));
+    return;
   }
-  ASSERT_TRUE(t.espera(kInvalida + kPergunta));
-  t.aguarda(250);
-  EXPECT_EQ(conta(t.tela(), "Opcao Invalida"), 1u) << t.tela();
-  t.digita("n");
-  ASSERT_TRUE(t.espera(kPausa));
+  GTEST_SKIP() << "the machine never kept the pauses under 180 ms";
 }
 
 struct Editada {
