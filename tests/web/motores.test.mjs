@@ -383,10 +383,9 @@ for (const motor of motoresPedidos()) {
            await pagina.semProblemas();
          });
 
-    test('from file:// the site runs a cycle', async () => {
-      const pagina = await navegador.abre();
-      await pagina.vai(pathToFileURL(path.join(pastaDoSite, 'index.html')).href);
-      await pronta(pagina);
+    // One cycle through the page, then the page closed: nothing went to
+    // its console as an error meanwhile.
+    async function calculaEFecha(pagina) {
       await espera(pagina, kOpcao);
       await pagina.digita('3 XII XII\n');
       const texto = await espera(pagina, kPergunta);
@@ -394,6 +393,13 @@ for (const motor of motoresPedidos()) {
       const problemas = pagina.problemas();
       await pagina.fecha();
       assert.deepEqual(problemas, []);
+    }
+
+    test('from file:// the site runs a cycle', async () => {
+      const pagina = await navegador.abre();
+      await pagina.vai(pathToFileURL(path.join(pastaDoSite, 'index.html')).href);
+      await pronta(pagina);
+      await calculaEFecha(pagina);
     });
 
     test('after one visit the site works with the server gone', async () => {
@@ -416,13 +422,7 @@ for (const motor of motoresPedidos()) {
       await pagina.vai(endereco + '?leitor=0');
       await pronta(pagina);
       pagina.visto = 0;
-      await espera(pagina, kOpcao);
-      await pagina.digita('3 XII XII\n');
-      const texto = await espera(pagina, kPergunta);
-      assert.ok(texto.includes(' O resultado e:  CXLIV\n'), texto);
-      const problemas = pagina.problemas();
-      await pagina.fecha();
-      assert.deepEqual(problemas, []);
+      await calculaEFecha(pagina);
     });
 
     for (const leitor of ['0', '1']) {
