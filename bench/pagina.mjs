@@ -4,7 +4,9 @@
 // browser context or session: empty cache) and warm (the page opened again
 // in the same one, cached); Lighthouse's scores in Debian's chromium, as a
 // phone and as a desktop; and the size of the site, raw and gzipped.
+//   npm ci --prefix bench/lighthouse   (once: Lighthouse's own packages)
 //   node bench/pagina.mjs [--vezes N] [--site build-web/site] [--readme]
+//        [--sem-lighthouse]
 // --readme also puts them in bench/README.md, in its section "## A página",
 // with the commit, the date and the load average they were measured under.
 import {execFileSync} from 'node:child_process';
@@ -12,7 +14,7 @@ import {readdir, readFile, writeFile} from 'node:fs/promises';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import {fileURLToPath} from 'node:url';
+import {fileURLToPath, pathToFileURL} from 'node:url';
 import {parseArgs} from 'node:util';
 import {gzipSync} from 'node:zlib';
 
@@ -117,9 +119,17 @@ cargas.push(os.loadavg());
 
 // --- Lighthouse ---
 
+// Lighthouse has packages of its own, in bench/lighthouse/, installed there
+// by `npm ci --prefix bench/lighthouse`: the page's own npm ci never takes
+// it, since two of its packages are asked for as "latest", which older npm
+// cannot install from a lock.
+const pastaDoLighthouse = path.join(raiz, 'bench', 'lighthouse', 'node_modules');
+const doLighthouse = (modulo) =>
+  import(pathToFileURL(path.join(pastaDoLighthouse, modulo)).href);
+
 async function lighthouse(comoDesktop) {
-  const {default: roda} = await import('lighthouse');
-  const chromeLauncher = await import('chrome-launcher');
+  const {default: roda} = await doLighthouse('lighthouse/core/index.js');
+  const chromeLauncher = await doLighthouse('chrome-launcher/dist/index.js');
   const bandeiras = ['--headless=new', '--disable-background-networking',
                      '--disable-default-apps', '--disable-extensions',
                      '--disable-sync', '--no-first-run'];
@@ -129,7 +139,7 @@ async function lighthouse(comoDesktop) {
       {chromePath: executaveis.chromium, chromeFlags: bandeiras});
   try {
     const config = comoDesktop ?
-        (await import('lighthouse/core/config/desktop-config.js')).default :
+        (await doLighthouse('lighthouse/core/config/desktop-config.js')).default :
         undefined;
     const r = await roda(url, {port: chrome.port, logLevel: 'error'}, config);
     const lhr = r.lhr;
@@ -150,9 +160,10 @@ async function lighthouse(comoDesktop) {
 }
 
 const notas = {};
-const versaoDoLighthouse = JSON.parse(await readFile(
-    path.join(raiz, 'node_modules', 'lighthouse', 'package.json'), 'utf8')).version;
+let versaoDoLighthouse = null;
 if (!opcoes['sem-lighthouse']) {
+  versaoDoLighthouse = JSON.parse(await readFile(
+      path.join(pastaDoLighthouse, 'lighthouse', 'package.json'), 'utf8')).version;
   notas.celular = await lighthouse(false);
   notas.desktop = await lighthouse(true);
   cargas.push(os.loadavg());
@@ -212,7 +223,8 @@ if (opcoes.readme) {
   const secao = [
     '## A página',
     '',
-    `Written by \`node bench/pagina.mjs --readme\` (the site built as in the`,
+    `Written by \`node bench/pagina.mjs --readme\`, after \`npm ci --prefix`,
+    `bench/lighthouse\` for Lighthouse's own packages (the site built as in the`,
     `README's "In a web page"; it needs the three browsers the page's tests use).`,
     `Commit ${commit}, ${data}, on ${os.cpus().length} cores; load average`,
     `(1 min) ${carga} (at the start, after the engines, at the end).`,
