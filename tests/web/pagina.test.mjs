@@ -813,16 +813,18 @@ describe('offline and installable', () => {
            await espera(pagina, kOpcao);
            await comCopia(pagina);
            assert.deepEqual(await caches(), ['romanos-' + await versaoDoBuild()]);
-           // The next release: another version, another page.
+           // The next release: another version, another page. Named after
+           // this one, so that no shipped file names a version of its own.
+           const seguinte = 'romanos-' + await versaoDoBuild() + '-seguinte';
            const sw = path.join(pasta, 'sw.js');
            await writeFile(sw, (await readFile(sw, 'utf8'))
-                                   .replace(/romanos-[0-9.]+/, 'romanos-99.0.0'));
+                                   .replace(/romanos-[0-9.]+/, seguinte));
            const indice = path.join(pasta, 'index.html');
            await writeFile(indice, (await readFile(indice, 'utf8'))
                                        .replace('<h1>', '<h1 data-versao="99">'));
            await pagina.reload();
            for (const limite = Date.now() + 10000;
-                (await caches()).join() !== 'romanos-99.0.0';) {
+                (await caches()).join() !== seguinte;) {
              assert.ok(Date.now() < limite, (await caches()).join());
              await new Promise((r) => setTimeout(r, 100));
            }
