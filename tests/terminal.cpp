@@ -97,6 +97,16 @@ Terminal::Terminal(const std::vector<std::string>& argumentos,
   if (escravo >= 0) close(escravo);
   pid_ = forkpty(&mestre_, nullptr, conhecido ? &original_ : nullptr, &tamanho);
   if (pid_ == 0) {
+    // The program learns from its environment what terminal it is in: here
+    // the one this pseudo-terminal stands for, not the one (or none, as
+    // under CI) the tests were started from. ambiente may say otherwise.
+    setenv("TERM", "xterm", 1);
+    for (const char* nome :
+         {"INSIDE_EMACS", "TMUX", "VTE_VERSION", "KONSOLE_VERSION",
+          "KITTY_WINDOW_ID", "WT_SESSION", "TERM_PROGRAM",
+          "ALACRITTY_WINDOW_ID", "WEZTERM_PANE"}) {
+      unsetenv(nome);
+    }
     if (comoTarefa) executaComoTarefa(argumentos, ambiente);
     executaPrograma(argumentos, ambiente);
   }

@@ -18,8 +18,10 @@ std::string semControles(const std::string& tela);
 
 class Terminal {
  public:
-  // ambiente: NAME=value pairs added to the program's environment. Under a
-  // small job-control shell (comoTarefa) the program can be suspended.
+  // ambiente: NAME=value pairs added to the program's environment, on top
+  // of TERM=xterm and no variable that names another terminal; a NAME
+  // alone takes it away. Under a small job-control shell (comoTarefa) the
+  // program can be suspended.
   Terminal(const std::vector<std::string>& argumentos,
            const std::vector<std::string>& ambiente, bool comoTarefa = false);
   ~Terminal();

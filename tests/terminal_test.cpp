@@ -816,6 +816,37 @@ TEST_P(TeclaComposta, EmPedacosDe150msContaComoUmaTecla) {
   GTEST_SKIP() << "the machine never kept the pauses under 180 ms";
 }
 
+// A terminal that takes no escape sequence, as its environment names it:
+// not one reaches it, and a line is still edited, at its end.
+class TerminalSemEscapes : public testing::TestWithParam<const char*> {};
+
+TEST_P(TerminalSemEscapes, NadaDeSequencias) {
+  Terminal t({kPrograma}, {"LC_ALL=C", GetParam()});
+  ASSERT_TRUE(t.espera("Opcao: "));
+  t.digita("1 XX");
+  t.aguarda(50);
+  t.digita("\x7f");
+  t.aguarda(50);
+  t.digita(" V\n");
+  ASSERT_TRUE(t.espera(" O resultado e:  XV\r\n" + kPergunta)) << t.tela();
+  t.digita("n");
+  ASSERT_TRUE(t.espera(kPausa));
+  t.digita("x");
+  EXPECT_EQ(t.esperaFim(), 0);
+  EXPECT_EQ(t.tela().find('\x1b'), std::string::npos) << t.tela();
+  EXPECT_NE(t.tela().find("1 XX\b \b V"), std::string::npos) << t.tela();
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, TerminalSemEscapes,
+                         testing::Values("TERM=dumb", "TERM",
+                                         "INSIDE_EMACS=29.1,comint"),
+                         [](const testing::TestParamInfo<const char*>& caso) {
+                           const std::string v = caso.param;
+                           return v == "TERM"        ? std::string("sem_term")
+                                  : v == "TERM=dumb" ? std::string("dumb")
+                                                     : std::string("emacs");
+                         });
+
 struct Editada {
   const char* nome;
   std::vector<std::string> teclas;  // typed at the menu, each apart
