@@ -2,10 +2,19 @@
 // terminal code but no browser: fast checks of the transcripts and of the
 // line discipline and key mode behind the page's keyboard.
 import assert from 'node:assert/strict';
+import {spawnSync} from 'node:child_process';
+import {existsSync} from 'node:fs';
+import {mkdtemp, readFile, rm, writeFile} from 'node:fs/promises';
+import {createRequire} from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
 import {describe, test} from 'node:test';
+import {fileURLToPath} from 'node:url';
+import vm from 'node:vm';
 
 import {ate, iniciaPrograma, sessoes} from './comum.mjs';
 
+const require = createRequire(import.meta.url);
 const kOpcao = 'Opcao: ';
 const kPergunta = 'Deseja continuar: s ou n (S ou N)?: ';
 const kPausa = 'Pressione qualquer tecla para continuar. . . ';
@@ -171,4 +180,68 @@ describe('at the keyboard', () => {
         '\b \b'.repeat(5) + 'I I\r\n';
     assert.ok(p.tela().includes(eco), p.tela());
   });
+});
+
+// The page loads xterm.js's module build as a classic script (file:// cannot
+// load modules); the conversion must give the very Terminal, and refuse a
+// build it cannot convert rather than ship a broken page.
+describe('xterm.js as a classic script', () => {
+  const conversor = fileURLToPath(new URL('../../web/xterm_classico.mjs', import.meta.url));
+  const converte = async (texto) => {
+    const pasta = await mkdtemp(path.join(os.tmpdir(), 'romanos-xterm-'));
+    try {
+      await writeFile(path.join(pasta, 'xterm.mjs'), texto);
+      const r = spawnSync(process.execPath,
+          [conversor, path.join(pasta, 'xterm.mjs'), path.join(pasta, 'xterm.js')],
+          {encoding: 'utf8'});
+      const saida = existsSync(path.join(pasta, 'xterm.js')) ?
+          await readFile(path.join(pasta, 'xterm.js'), 'utf8') :
+          null;
+      return {status: r.status, erro: r.stderr, saida};
+    } finally {
+      await rm(pasta, {recursive: true, force: true});
+    }
+  };
+  // What it gives is a classic script (a module's syntax would not even
+  // parse as one) that names the module's own Terminal; the browser tests
+  // run it.
+  test('the installed xterm.js converts', async () => {
+    const modulo = require.resolve('@xterm/xterm/lib/xterm.mjs');
+    const texto = await readFile(modulo, 'utf8');
+    const {status, saida} = await converte(texto);
+    assert.equal(status, 0);
+    assert.match(saida, /^\/\/# allFunctionsCalledOnLoad\n\/\*\*[^]*@license MIT/);
+    assert.doesNotThrow(() => new vm.Script(saida));
+    assert.throws(() => new vm.Script(texto), SyntaxError);
+    const nome = /export\s*\{\s*([\w$]+)\s+as\s+Terminal/.exec(texto)[1];
+    assert.ok(saida.endsWith(`\nwindow.Terminal = ${nome};\n})();\n`));
+  });
+
+  test('a module of its shape, with nothing leaking into the window', async () => {
+    const {status, saida} = await converte(
+        '/** licence */\nvar aux = 2;\nclass T { dobro() { return aux * 2; } }\n' +
+        'export{T as Terminal};\n//# sourceMappingURL=xterm.mjs.map\n');
+    assert.equal(status, 0);
+    assert.ok(!saida.includes('sourceMappingURL'), saida);
+    const janela = {};
+    vm.runInNewContext(saida, {window: janela});
+    assert.deepEqual(Object.keys(janela), ['Terminal']);
+    assert.equal(new janela.Terminal().dobro(), 4);
+  });
+
+  const kRecusados = [
+    ['one that imports', 'import {x} from "./y.js";\nclass T {}\nexport{T as Terminal};\n'],
+    ['one that exports more', 'class T {}\nconst u = 1;\nexport{T as Terminal,u as Outro};\n'],
+    ['one without Terminal', 'class T {}\nexport{T as Outro};\n'],
+    ['one exporting twice', 'export const a = 1;\nclass T {}\nexport{T as Terminal};\n'],
+    ['one that reads import.meta', 'const u = import.meta.url;\nclass T {}\nexport{T as Terminal};\n'],
+  ];
+  for (const [nome, texto] of kRecusados) {
+    test(`refused, writing nothing: ${nome}`, async () => {
+      const {status, erro, saida} = await converte(texto);
+      assert.equal(status, 1);
+      assert.match(erro, /not a module that only exports Terminal/);
+      assert.equal(saida, null);
+    });
+  }
 });
