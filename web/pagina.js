@@ -8,8 +8,14 @@
 // off; the choice holds for the rest of the visit.
 // window.romanos keeps the last sessions, and what the current one wrote
 // (its last bytes), for the tests to read.
-(function() {
+(async function() {
 'use strict';
+
+// Making the terminal and its first measures are each a long piece of work:
+// between them the browser gets its turn (to paint, or take a key), so that
+// a slow phone never stops answering while the page starts.
+const vez = () => globalThis.scheduler?.yield?.() ??
+    new Promise((r) => setTimeout(r, 0));
 
 const kFimDaSessao =
     'Programa encerrado. Pressione qualquer tecla para recomecar. . . ';
@@ -57,70 +63,122 @@ const areaDoTerminal = document.getElementById('terminal');
 const caixaDoLeitor = document.getElementById('leitor');
 const anuncios = document.getElementById('anuncios');
 
+// --- size ---
+
+// The largest font that gives 80 columns, else the largest that gives 56,
+// never below 12 px. The font's own measure foresees the size, and the
+// grid the terminal will fit to it, before there is a terminal to ask: the
+// terminal is made with them, since every change of font or size costs it a
+// full measure and a redraw. (This is only a forecast, worked out as xterm
+// does: the terminal's own figure then has the last word, since it rounds as
+// the browser draws.)
+let medidor = null;
+let larguraAjustada = null;
+
+function previsao() {
+  const estreita = areaDoTerminal.clientWidth < kLarguraEstreita;
+  medidor ||= document.createElement('canvas').getContext('2d');
+  const estilo = getComputedStyle(areaDoTerminal);
+  const largura = parseInt(estilo.width, 10) -
+      (estreita ? kBarraEstreita : kBarraNormal);
+  const altura = parseInt(estilo.height, 10);
+  const grade = (tamanho) => {
+    medidor.font = `${tamanho}px monospace`;
+    const w = medidor.measureText('W');
+    const pixels = window.devicePixelRatio || 1;
+    const linha = Math.ceil((w.fontBoundingBoxAscent + w.fontBoundingBoxDescent) *
+                            pixels) / pixels;
+    return {
+      cols: Math.max(2, Math.floor(largura / w.width)),
+      rows: Math.max(1, Math.floor(altura / linha) || 24),
+    };
+  };
+  for (const colunas of [kColunasPreferidas, kColunasMinimas]) {
+    for (let tamanho = kFonteMaxima; tamanho >= kFonteMinima; --tamanho) {
+      const {cols, rows} = grade(tamanho);
+      if (cols >= colunas) return {estreita, tamanho, colunas, cols, rows};
+    }
+  }
+  return {estreita, tamanho: kFonteMinima, colunas: 0, ...grade(kFonteMinima)};
+}
+
+const regua = (estreita) => estreita ? {width: kBarraEstreita} : {};
+
+const inicial = previsao();
 const terminal = new Terminal({
   screenReaderMode: leitorEscolhido(),
   cursorBlink: true,
   fontFamily: 'monospace',
-  fontSize: kFonteMaxima,
+  fontSize: inicial.tamanho,
+  overviewRuler: regua(inicial.estreita),
+  cols: inicial.cols,
+  rows: inicial.rows,
   scrollback: 5000,
   // For terminal.unicode, which takes the program's widths.
   allowProposedApi: true,
 });
 const ajuste = new FitAddon.FitAddon();
 terminal.loadAddon(ajuste);
+await vez();
 terminal.open(areaDoTerminal);
+await vez();
 caixaDoLeitor.checked = terminal.options.screenReaderMode;
-
-// --- size ---
-
-// The largest font that gives 80 columns, else the largest that gives 56,
-// never below 12 px. Cells grow with the font, so one measure of the font
-// picks the size; the terminal's own figure then has the last word, since it
-// rounds as the browser draws. (Trying each size on the terminal costs a
-// full measure each, too slow for the first prompt.)
-let medidor = null;
-let larguraAjustada = null;
 
 function colunasCom(tamanho) {
   if (terminal.options.fontSize !== tamanho) terminal.options.fontSize = tamanho;
   return ajuste.proposeDimensions()?.cols || 0;
 }
 
-function escolheFonte(estreita) {
-  medidor ||= document.createElement('canvas').getContext('2d');
-  medidor.font = `${kFonteMaxima}px monospace`;
-  const porPixel = medidor.measureText('W'.repeat(32)).width / 32 / kFonteMaxima;
-  const estilo = getComputedStyle(areaDoTerminal);
-  const util = areaDoTerminal.clientWidth - parseFloat(estilo.paddingLeft) -
-      parseFloat(estilo.paddingRight) - (estreita ? kBarraEstreita : kBarraNormal);
-  const cabem = (tamanho, colunas) =>
-      Math.floor(util / (porPixel * tamanho)) >= colunas;
-  for (const colunas of [kColunasPreferidas, kColunasMinimas]) {
-    for (let tamanho = kFonteMaxima; tamanho >= kFonteMinima; --tamanho) {
-      if (!cabem(tamanho, colunas)) continue;
-      while (tamanho > kFonteMinima && colunasCom(tamanho) < colunas) --tamanho;
-      return tamanho;
-    }
-  }
-  return kFonteMinima;
-}
-
 function ajustaAoTamanho() {
   const largura = areaDoTerminal.clientWidth;
   if (largura !== larguraAjustada) {
     larguraAjustada = largura;
-    const estreita = largura < kLarguraEstreita;
-    const barra = estreita ? kBarraEstreita : undefined;
-    if (terminal.options.overviewRuler?.width !== barra) {
-      terminal.options.overviewRuler = barra === undefined ? {} : {width: barra};
+    const {estreita, tamanho, colunas} = previsao();
+    if (terminal.options.overviewRuler?.width !== regua(estreita).width) {
+      terminal.options.overviewRuler = regua(estreita);
     }
-    const tamanho = escolheFonte(estreita);
-    if (terminal.options.fontSize !== tamanho) terminal.options.fontSize = tamanho;
+    let cabe = tamanho;
+    while (cabe > kFonteMinima && colunasCom(cabe) < colunas) --cabe;
+    if (terminal.options.fontSize !== cabe) terminal.options.fontSize = cabe;
+    mideOsCaracteres();
   }
   ajuste.fit();
   // The row being typed stays in sight when the window shrinks (an
   // on-screen keyboard opening).
   terminal.scrollToBottom();
+}
+
+// xterm's renderer measures each character the first time it draws it, in
+// a layout of the page each time: the first screen, some forty characters,
+// cost a slow phone a pause of a fifth of a second. So all that the program
+// itself writes, printable ASCII, is measured here in one layout, by xterm's
+// own measuring element and into its own cache, which it empties at each
+// change of font. (What people type is still measured as it comes.)
+// These are private parts of xterm's: with another version, where they are
+// not found, the page only starts slower.
+const kNaoMedido = -9999;
+function mideOsCaracteres() {
+  const cache = terminal._core?._renderService?._renderer?.value?._widthCache;
+  const medidos = cache?._flat;
+  const modelo = cache?._measureElements?.[0];
+  if (!(medidos instanceof Float32Array) || medidos.length < 256 ||
+      !modelo?.parentNode) {
+    return false;
+  }
+  const elementos = [];
+  for (let c = 0x20; c < 0x7f; ++c) {
+    if (medidos[c] !== kNaoMedido) continue;
+    const elemento = modelo.cloneNode(false);
+    elemento.textContent = String.fromCharCode(c).repeat(32);
+    elementos.push([c, elemento]);
+  }
+  modelo.parentNode.append(...elementos.map(([, e]) => e));
+  for (const [c, elemento] of elementos) {
+    const largura = elemento.offsetWidth / 32;
+    if (largura > 0) medidos[c] = largura;
+  }
+  for (const [, elemento] of elementos) elemento.remove();
+  return true;
 }
 
 // Where the on-screen keyboard only covers the page (interactive-widget is
@@ -137,6 +195,7 @@ window.visualViewport?.addEventListener('resize', acompanhaVisivel);
 acompanhaVisivel();
 ajustaAoTamanho();
 new ResizeObserver(() => ajustaAoTamanho()).observe(areaDoTerminal);
+await vez();
 
 // --- screen-reader mode ---
 
@@ -550,9 +609,11 @@ function compilaPrograma() {
     if (!resposta.ok) throw new Error(`romanos.wasm: ${resposta.status}`);
     return resposta;
   });
-  // A server that does not call it application/wasm only costs the
-  // streaming.
-  return WebAssembly.compileStreaming(pede()).catch(
+  // Started by the page's head, as soon as it was read. A server that does
+  // not call it application/wasm only costs the streaming.
+  const compilando = window.romanosCompilando || WebAssembly.compileStreaming(pede());
+  delete window.romanosCompilando;
+  return compilando.catch(
       () => pede()
                 .then((resposta) => resposta.arrayBuffer())
                 .then((bytes) => WebAssembly.compile(bytes)));
@@ -725,5 +786,9 @@ function guardaOSite() {
     console.warn('offline copy not kept:', erro);
   });
 }
-window.addEventListener('load', () => setTimeout(guardaOSite, 0));
+if (document.readyState === 'complete') {
+  setTimeout(guardaOSite, 0);
+} else {
+  window.addEventListener('load', () => setTimeout(guardaOSite, 0));
+}
 })();

@@ -740,6 +740,87 @@ describe('loading', () => {
       proprio.close();
     }
   });
+  test('the program downloads while xterm.js is still coming', async () => {
+    const proprio = await serveOSite(pastaDoSite, {atrasos: {'/xterm/xterm.js': 1500}});
+    try {
+      const contexto = await navegador.newContext();
+      const pagina = await contexto.newPage();
+      const quando = {};
+      pagina.on('request', (r) => {
+        quando[new URL(r.url()).pathname] ??= Date.now();
+      });
+      pagina.on('requestfinished', (r) => {
+        quando['fim ' + new URL(r.url()).pathname] ??= Date.now();
+      });
+      await pagina.goto(`http://127.0.0.1:${proprio.address().port}/`);
+      await espera(pagina, kOpcao);
+      assert.ok(quando['fim /romanos.wasm'] < quando['fim /xterm/xterm.js'],
+                JSON.stringify(quando));
+      await contexto.close();
+    } finally {
+      proprio.close();
+    }
+  });
+
+  // Each change of the terminal's size or font costs it a full measure and
+  // a redraw, and each character it draws for the first time a layout of
+  // the page: the terminal is made at the size it is then fitted to, and
+  // what the program writes is measured before it is drawn.
+  const kTelas = [
+    ['a phone', {viewport: {width: 412, height: 915}, deviceScaleFactor: 2.625}],
+    ['a small phone', {viewport: {width: 360, height: 640}, deviceScaleFactor: 3}],
+    ['a desktop', {viewport: {width: 1280, height: 800}}],
+    ['a zoomed window', {viewport: {width: 800, height: 600}, deviceScaleFactor: 1.5}],
+  ];
+  for (const [nome, opcoes] of kTelas) {
+    test(`the terminal starts at the size it keeps: ${nome}`, async () => {
+      const contexto = await navegador.newContext(opcoes);
+      await contexto.addInitScript(() => {
+        // The page's Terminal, as xterm.js defines it, seen being made.
+        window.feitos = [];
+        let Original;
+        Object.defineProperty(window, 'Terminal', {
+          configurable: true,
+          get: () => Original,
+          set(Classe) {
+            Original = class extends Classe {
+              constructor(opcoes) {
+                super(opcoes);
+                const feito = {opcoes: {...opcoes}, mudancas: 0};
+                window.feitos.push(feito);
+                this.onResize(() => ++feito.mudancas);
+              }
+            };
+          },
+        });
+      });
+      const pagina = await contexto.newPage();
+      await pagina.goto(base);
+      await espera(pagina, kOpcao);
+      const visto = await pagina.evaluate(() => {
+        const t = window.romanos.terminal;
+        const cache = t._core._renderService._renderer.value._widthCache;
+        const ascii = [];
+        for (let c = 0x20; c < 0x7f; ++c) ascii.push(cache._flat[c]);
+        return {
+          feitos: window.feitos,
+          cols: t.cols,
+          rows: t.rows,
+          fonte: t.options.fontSize,
+          semMedida: ascii.filter((l) => !(l > 0)).length,
+        };
+      });
+      assert.equal(visto.feitos.length, 1);
+      const [{opcoes: feito, mudancas}] = visto.feitos;
+      assert.deepEqual(
+          {cols: feito.cols, rows: feito.rows, fonte: feito.fontSize, mudancas},
+          {cols: visto.cols, rows: visto.rows, fonte: visto.fonte, mudancas: 0});
+      // xterm's private cache, which the page fills: a newer xterm that moved
+      // it only makes the page slower, and this says so.
+      assert.equal(visto.semMedida, 0);
+      await contexto.close();
+    });
+  }
 });
 
 // Waits for the site's worker to have kept its copy, failing if it never
