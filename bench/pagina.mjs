@@ -5,8 +5,8 @@
 // in the same one, cached); Lighthouse's scores in Debian's chromium, as a
 // phone and as a desktop; and the size of the site, raw and gzipped.
 //   npm ci --prefix bench/lighthouse   (once: Lighthouse's own packages)
-//   node bench/pagina.mjs [--vezes N] [--site build-web/site] [--readme]
-//        [--sem-lighthouse]
+//   node bench/pagina.mjs [--vezes N] [--vezes-lighthouse N]
+//        [--site build-web/site] [--readme] [--sem-lighthouse]
 // --readme also puts them in bench/README.md, in its section "## A página",
 // with the commit, the date and the load average they were measured under.
 import {execFileSync} from 'node:child_process';
@@ -24,6 +24,9 @@ const raiz = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const {values: opcoes} = parseArgs({
   options: {
     vezes: {type: 'string', default: '10'},
+    // A single Lighthouse run moves by a hundred milliseconds of blocking
+    // time on a shared machine: each figure is the median of several.
+    'vezes-lighthouse': {type: 'string', default: '5'},
     site: {type: 'string'},
     readme: {type: 'boolean', default: false},
     'sem-lighthouse': {type: 'boolean', default: false},
@@ -33,6 +36,7 @@ const site = path.resolve(
     opcoes.site ||
     path.join(process.env.ROMANOS_BUILD_WEB || path.join(raiz, 'build-web'), 'site'));
 const vezes = Number(opcoes.vezes);
+const vezesLighthouse = Math.max(1, Number(opcoes['vezes-lighthouse']));
 const cargas = [os.loadavg()];
 
 async function arquivos(pasta) {
@@ -48,7 +52,8 @@ async function arquivos(pasta) {
 }
 
 // A static server as a host would run one: each file with its type, cached
-// for an hour, gzipped when the browser asks (as any host compresses text).
+// for an hour, gzipped when the browser asks (as any host compresses text),
+// each file compressed once, as a host keeps its compressed copies.
 const tipos = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript',
@@ -61,6 +66,13 @@ const tipos = {
 const kComprime = new Set(['.html', '.js', '.css', '.svg', '.wasm', '.webmanifest']);
 // What a visit over http fetched, for its size.
 const pedidos = new Map();
+const comprimidos = new Map();
+for (const arquivo of await arquivos(site)) {
+  if (kComprime.has(path.extname(arquivo))) {
+    comprimidos.set('/' + path.relative(site, arquivo).split(path.sep).join('/'),
+                    gzipSync(await readFile(arquivo)));
+  }
+}
 const servidor = http.createServer(async (pedido, resposta) => {
   let caminho = new URL(pedido.url, 'http://x').pathname;
   if (caminho.endsWith('/')) caminho += 'index.html';
@@ -72,7 +84,7 @@ const servidor = http.createServer(async (pedido, resposta) => {
       'Cache-Control': 'max-age=3600',
     };
     if (kComprime.has(tipo) && /gzip/.test(pedido.headers['accept-encoding'] || '')) {
-      corpo = gzipSync(corpo);
+      corpo = comprimidos.get(caminho) || gzipSync(corpo);
       cabecalhos['Content-Encoding'] = 'gzip';
     }
     resposta.writeHead(200, cabecalhos);
@@ -164,8 +176,17 @@ let versaoDoLighthouse = null;
 if (!opcoes['sem-lighthouse']) {
   versaoDoLighthouse = JSON.parse(await readFile(
       path.join(pastaDoLighthouse, 'lighthouse', 'package.json'), 'utf8')).version;
-  notas.celular = await lighthouse(false);
-  notas.desktop = await lighthouse(true);
+  // Each figure the median of its own, over runs taken in turn.
+  const corridas = {celular: [], desktop: []};
+  for (let i = 0; i < vezesLighthouse; ++i) {
+    corridas.celular.push(await lighthouse(false));
+    corridas.desktop.push(await lighthouse(true));
+  }
+  for (const [forma, lista] of Object.entries(corridas)) {
+    notas[forma] = Object.fromEntries(Object.keys(lista[0]).map(
+        (chave) => [chave, mediana(lista.map((n) => n[chave]))]));
+    notas[forma].todas = lista.map((n) => `${n.desempenho}/${n.bloqueio}`).join(' ');
+  }
   cargas.push(os.loadavg());
 }
 servidor.close();
@@ -205,7 +226,8 @@ for (const {motor, frio, quente} of figuras) {
 for (const [forma, n] of Object.entries(notas)) {
   diz(`lighthouse ${forma}: performance ${n.desempenho}, accessibility ${
       n.acessibilidade}, best practices ${n.praticas}, SEO ${n.seo}; TBT ${
-      n.bloqueio} ms, FCP ${n.fcp} ms, LCP ${n.lcp} ms`);
+      n.bloqueio} ms, FCP ${n.fcp} ms, LCP ${n.lcp} ms (medians; performance/TBT of each run: ${
+      n.todas})`);
 }
 diz(`site: ${bruto} bytes raw, ${comGzip} bytes gzipped (each file, level 9); ` +
     `without what only file:// loads: ${brutoHttp} raw, ${gzipHttp} gzipped`);
@@ -230,8 +252,9 @@ if (opcoes.readme) {
     `(1 min) ${carga} (at the start, after the engines, at the end).`,
     '',
     `From navigation until the program has written its first prompt, served from`,
-    `127.0.0.1 gzipped and cached for an hour, median of ${vezes} runs; cold is a`,
-    `new browser context or session (empty cache), warm the page opened again in it.`,
+    `127.0.0.1 gzipped (each file compressed once, as a host keeps it) and cached`,
+    `for an hour, median of ${vezes} runs; cold is a new browser context or session`,
+    `(empty cache), warm the page opened again in it.`,
     '',
     `| | ${coluna((f) => nomes[f.motor])} |`,
     `|---|${coluna(() => '---')}|`,
@@ -242,7 +265,8 @@ if (opcoes.readme) {
   if (notas.celular) {
     secao.push(
         `Lighthouse ${versaoDoLighthouse} in Debian's chromium, headless, with its`,
-        `own throttling (a mid-range phone on slow 4G, or a desktop):`,
+        `own throttling (a mid-range phone on slow 4G, or a desktop); each figure`,
+        `is the median of its own over ${vezesLighthouse} runs, taken in turn:`,
         '',
         '| | performance | total blocking time | first contentful paint | largest contentful paint | accessibility | best practices | SEO |',
         '|---|---|---|---|---|---|---|---|');
@@ -250,7 +274,8 @@ if (opcoes.readme) {
       secao.push(`| ${forma} | ${n.desempenho} | ${n.bloqueio} ms | ${n.fcp} ms | ${
           n.lcp} ms | ${n.acessibilidade} | ${n.praticas} | ${n.seo} |`);
     }
-    secao.push('');
+    secao.push('', `Performance / total blocking time (ms) of each run: mobile ${
+        notas.celular.todas}; desktop ${notas.desktop.todas}.`, '');
   }
   secao.push(
       `The site, \`build-web/site/\`: ${bruto.toLocaleString('en')} bytes raw, ` +
