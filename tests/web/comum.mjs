@@ -99,14 +99,18 @@ const tipos = {
 export function serveOSite(
     pasta = pastaDoSite, {outrosTipos = {}, atrasos = {}} = {}) {
   const servidor = http.createServer(async (pedido, resposta) => {
-    const caminho =
-        decodeURIComponent(new URL(pedido.url, 'http://x').pathname);
-    const arquivo = path.join(
-        pasta, caminho.endsWith('/') ? caminho + 'index.html' : caminho);
-    if (atrasos[caminho]) {
-      await new Promise((r) => setTimeout(r, atrasos[caminho]));
-    }
     try {
+      const caminho =
+          decodeURIComponent(new URL(pedido.url, 'http://x').pathname);
+      const arquivo = path.join(
+          pasta, caminho.endsWith('/') ? caminho + 'index.html' : caminho);
+      // A decoded ..%2f climbs out of the folder: nothing outside it is served.
+      if (path.relative(pasta, arquivo).split(path.sep)[0] === '..') {
+        throw new Error('outside the site');
+      }
+      if (atrasos[caminho]) {
+        await new Promise((r) => setTimeout(r, atrasos[caminho]));
+      }
       const corpo = await readFile(arquivo);
       const extensao = path.extname(arquivo);
       resposta.writeHead(200, {

@@ -12,7 +12,7 @@ import {describe, test} from 'node:test';
 import {fileURLToPath} from 'node:url';
 import vm from 'node:vm';
 
-import {ate, iniciaPrograma, sessoes} from './comum.mjs';
+import {ate, iniciaPrograma, serveOSite, sessoes} from './comum.mjs';
 
 const require = createRequire(import.meta.url);
 const kOpcao = 'Opcao: ';
@@ -243,5 +243,20 @@ describe('xterm.js as a classic script', () => {
       assert.match(erro, /not a module that only exports Terminal/);
       assert.equal(saida, null);
     });
+  }
+});
+
+// The browser tests' server: only the site's own folder.
+test('the tests\' server serves nothing outside the site', async () => {
+  const servidor = await serveOSite();
+  try {
+    const url = (caminho) => `http://127.0.0.1:${servidor.address().port}${caminho}`;
+    assert.equal((await fetch(url('/console.js'))).status, 200);
+    for (const fora of ['/..%2f..%2f..%2f..%2f..%2fetc%2fhostname', '/%2e%2e/%2e%2e/etc/hostname',
+                        '/..%5c..%5cetc%5chostname', '/%zz']) {
+      assert.equal((await fetch(url(fora))).status, 404, fora);
+    }
+  } finally {
+    servidor.close();
   }
 });
