@@ -88,9 +88,13 @@ function previsao() {
     const pixels = window.devicePixelRatio || 1;
     const linha = Math.ceil((w.fontBoundingBoxAscent + w.fontBoundingBoxDescent) *
                             pixels) / pixels;
+    // Nothing to measure (a page not shown: its sizes are 'auto'): the
+    // terminal's defaults, which the first fit on show corrects.
+    const cols = Math.floor(largura / w.width);
+    const rows = Math.floor(altura / linha);
     return {
-      cols: Math.max(2, Math.floor(largura / w.width)),
-      rows: Math.max(1, Math.floor(altura / linha) || 24),
+      cols: Number.isFinite(cols) && cols >= 2 ? cols : kColunasPreferidas,
+      rows: Number.isFinite(rows) && rows >= 1 ? rows : 24,
     };
   };
   for (const colunas of [kColunasPreferidas, kColunasMinimas]) {

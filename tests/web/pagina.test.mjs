@@ -762,6 +762,39 @@ describe('loading', () => {
     }
   });
 
+  test('a page opened hidden starts, and fits the terminal once shown', async () => {
+    const contexto = await navegador.newContext({viewport: {width: 900, height: 700}});
+    await contexto.addInitScript(() => {
+      document.addEventListener('readystatechange', () => {
+        if (document.getElementById('esconde')) return;
+        const estilo = document.createElement('style');
+        estilo.id = 'esconde';
+        estilo.textContent = '#terminal { display: none; }';
+        document.head.append(estilo);
+      }, {once: true});
+    });
+    const pagina = await contexto.newPage();
+    const problemas = [];
+    pagina.on('pageerror', (e) => problemas.push(e.message));
+    pagina.on('console', (m) => {
+      if (m.type() === 'error') problemas.push(m.text());
+    });
+    await pagina.goto(base);
+    await espera(pagina, kOpcao);
+    assert.equal(await pagina.evaluate(
+        () => getComputedStyle(document.getElementById('terminal')).display), 'none');
+    await pagina.evaluate(() => document.getElementById('esconde').remove());
+    await pagina.waitForFunction(() => window.romanos.terminal.cols >= 80, null,
+                                 {timeout: 5000});
+    // Nothing hidden takes the focus: the visitor taps the terminal.
+    await pagina.click('#terminal');
+    await digita(pagina, '1 X V\n');
+    await espera(pagina, kPergunta);
+    assert.ok((await saida(pagina)).includes(' O resultado e:  XV\n'));
+    await contexto.close();
+    assert.deepEqual(problemas, []);
+  });
+
   // Each change of the terminal's size or font costs it a full measure and
   // a redraw, and each character it draws for the first time a layout of
   // the page: the terminal is made at the size it is then fitted to, and
