@@ -167,7 +167,7 @@ function mideOsCaracteres() {
   const modelo = cache?._measureElements?.[0];
   if (!(medidos instanceof Float32Array) || medidos.length < 256 ||
       !modelo?.parentNode) {
-    return false;
+    return;
   }
   const elementos = [];
   for (let c = 0x20; c < 0x7f; ++c) {
@@ -182,7 +182,6 @@ function mideOsCaracteres() {
     if (largura > 0) medidos[c] = largura;
   }
   for (const [, elemento] of elementos) elemento.remove();
-  return true;
 }
 
 // Where the on-screen keyboard only covers the page (interactive-widget is

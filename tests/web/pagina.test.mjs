@@ -41,9 +41,11 @@ after(async () => {
 
 // A page with its problems collected: console errors, uncaught exceptions,
 // failed requests, error statuses and requests outside the site. opcoes are
-// those of a browser context (its viewport, touch, ...).
-async function abre(url, opcoes = {viewport: {width: 900, height: 700}}) {
+// those of a browser context (its viewport, touch, ...); inicial, a script
+// run in the page before its own.
+async function abre(url, opcoes = {viewport: {width: 900, height: 700}}, inicial = null) {
   const contexto = await navegador.newContext(opcoes);
+  if (inicial) await contexto.addInitScript(inicial);
   const pagina = await contexto.newPage();
   const problemas = [];
   // Nothing may come from outside the site's folder.
@@ -763,23 +765,14 @@ describe('loading', () => {
   });
 
   test('a page opened hidden starts, and fits the terminal once shown', async () => {
-    const contexto = await navegador.newContext({viewport: {width: 900, height: 700}});
-    await contexto.addInitScript(() => {
+    const pagina = await abre(base, undefined, () => {
       document.addEventListener('readystatechange', () => {
-        if (document.getElementById('esconde')) return;
         const estilo = document.createElement('style');
         estilo.id = 'esconde';
         estilo.textContent = '#terminal { display: none; }';
         document.head.append(estilo);
       }, {once: true});
     });
-    const pagina = await contexto.newPage();
-    const problemas = [];
-    pagina.on('pageerror', (e) => problemas.push(e.message));
-    pagina.on('console', (m) => {
-      if (m.type() === 'error') problemas.push(m.text());
-    });
-    await pagina.goto(base);
     await espera(pagina, kOpcao);
     assert.equal(await pagina.evaluate(
         () => getComputedStyle(document.getElementById('terminal')).display), 'none');
@@ -791,8 +784,7 @@ describe('loading', () => {
     await digita(pagina, '1 X V\n');
     await espera(pagina, kPergunta);
     assert.ok((await saida(pagina)).includes(' O resultado e:  XV\n'));
-    await contexto.close();
-    assert.deepEqual(problemas, []);
+    await pagina.semProblemas();
   });
 
   // Each change of the terminal's size or font costs it a full measure and
@@ -807,8 +799,7 @@ describe('loading', () => {
   ];
   for (const [nome, opcoes] of kTelas) {
     test(`the terminal starts at the size it keeps: ${nome}`, async () => {
-      const contexto = await navegador.newContext(opcoes);
-      await contexto.addInitScript(() => {
+      const pagina = await abre(base, opcoes, () => {
         // The page's Terminal, as xterm.js defines it, seen being made.
         window.feitos = [];
         let Original;
@@ -827,8 +818,6 @@ describe('loading', () => {
           },
         });
       });
-      const pagina = await contexto.newPage();
-      await pagina.goto(base);
       await espera(pagina, kOpcao);
       const visto = await pagina.evaluate(() => {
         const t = window.romanos.terminal;
@@ -851,7 +840,7 @@ describe('loading', () => {
       // xterm's private cache, which the page fills: a newer xterm that moved
       // it only makes the page slower, and this says so.
       assert.equal(visto.semMedida, 0);
-      await contexto.close();
+      await pagina.semProblemas();
     });
   }
 });
