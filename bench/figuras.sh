@@ -94,14 +94,16 @@ wine() {
   return "${estado_wine:-0}"
 }
 
-# .ci/run ends each step with a line "ci: == STEP passed in N s (commit C,
-# DATE, load L)", and .ci/limpo its own steps with "limpo: == STEP: N s
-# (...)"; the figures are those lines' own, of the run that made them.
+# .ci/run ends each step with a line "ci: == STEP passed in N s, C s of CPU
+# (commit C, DATE, load L)", and .ci/limpo its own steps with "limpo: ==
+# STEP took N s (...)"; the figures are those lines' own, of the run that
+# made them. Steps side by side share the cores, so that their CPU time,
+# not their wall time, is what each costs.
 ci() {
   (($#)) || { echo "figuras: ci needs the logs of .ci/run or .ci/limpo" >&2; exit 2; }
-  echo "| step | seconds | commit | date | load average |"
-  echo "|---|---|---|---|---|"
-  sed -n -E 's/^(ci|limpo): == (.+) (passed in|took) ([0-9]+) s \(commit ([^,]+), ([^,]+), load ([^)]+)\)$/| \1: \2 | \4 | \5 | \6 | \7 |/p' "$@"
+  echo "| step | seconds | CPU seconds | commit | date | load average |"
+  echo "|---|---|---|---|---|---|"
+  sed -n -E 's/^(ci|limpo): == (.+) (passed in|took) ([0-9]+) s(, ([0-9]+) s of CPU)? \(commit ([^,]+), ([^,]+), load ([^)]+)\)$/| \1: \2 | \4 | \6 | \7 | \8 | \9 |/p' "$@"
 }
 
 parte=${1:-}
