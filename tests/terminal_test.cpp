@@ -519,9 +519,11 @@ TEST(Terminal, SuspensaoNoPedidoRedesenhaALinha) {
   ASSERT_TRUE(t.espera("\rOpcao: 1 X", depois));
   EXPECT_EQ(semControles(t.tela().substr(depois)), "fg\r\n\rOpcao: 1 X")
       << volta;
-  // The cursor in mid-line: drawn again up to the end, then put back.
+  // The cursor in mid-line: drawn again up to the end, then put back. The
+  // stop comes once the arrow has been taken, however long that is.
+  const std::size_t antesDaSeta = t.tela().size();
   t.digita("\x1b[D");
-  t.aguarda(100);
+  ASSERT_TRUE(t.espera("\r\x1b[9C", antesDaSeta));
   ASSERT_TRUE(paraEVolta(t));
   const std::size_t depois2 = t.tela().rfind("fg\r\n");
   ASSERT_TRUE(t.espera("\r\x1b[9C", depois2)) << t.tela().substr(depois2);
