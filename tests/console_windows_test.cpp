@@ -106,19 +106,29 @@ TEST(InterrupcaoDoWindows, CtrlZEhFimDaEntrada) {
 }
 
 // The same with the handler on a thread of its own, as on Windows, coming
-// while the read waits, over real time.
+// while the read waits, over real time. A thread that a loaded machine held
+// back past the whole wait shows nothing, and is tried again.
 TEST(InterrupcaoDoWindows, HandlerNumaThreadDepoisDaLeitura) {
-  console::Interrupcao interrupcao;
-  std::thread handler([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    interrupcao.chega();
-  });
-  const bool interrompida =
-      interrupcao.leituraVaziaFoiInterrompida(false, [](int ms) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-      });
-  handler.join();
-  EXPECT_TRUE(interrompida);
+  using Relogio = std::chrono::steady_clock;
+  for (int vez = 0; vez < 5; ++vez) {
+    console::Interrupcao interrupcao;
+    Relogio::time_point chegou{};
+    std::thread handler([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      chegou = Relogio::now();
+      interrupcao.chega();
+    });
+    const bool interrompida =
+        interrupcao.leituraVaziaFoiInterrompida(false, [](int ms) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        });
+    const Relogio::time_point desistiu = Relogio::now();
+    handler.join();
+    if (!interrompida && chegou > desistiu) continue;
+    EXPECT_TRUE(interrompida);
+    return;
+  }
+  GTEST_SKIP() << "the machine never ran the handler within the wait";
 }
 
 }  // namespace

@@ -42,7 +42,9 @@ class Falha : public testing::TestWithParam<Caso> {};
 // into the void would run into (status 137).
 TEST_P(Falha, TerminaDeImediatoEDizPorque) {
   const Caso& caso = GetParam();
-  const Execucao e = executa(noShell(caso.linha), caso.entrada, 30000);
+  // Longer than the 60 s of timeout below, so that a program that writes
+  // on is seen as such.
+  const Execucao e = executa(noShell(caso.linha), caso.entrada, 2 * kPrazoMs);
   ASSERT_TRUE(e.terminou);
   EXPECT_EQ(e.status, caso.status) << e.erros;
   EXPECT_EQ(e.erros, caso.erros);
@@ -54,7 +56,7 @@ constexpr char kFimDoDisco[] =
 constexpr char kFechada[] = "romanos: erro de escrita: Bad file descriptor\n";
 // The program's status; yes and head only feed and close the pipe.
 #define PIPE_FECHADO(sinal)                                     \
-  "yes '1 X V s' 2>/dev/null | timeout -s KILL 10 env --" sinal \
+  "yes '1 X V s' 2>/dev/null | timeout -s KILL 60 env --" sinal \
   "-signal=PIPE \"$0\" | head -c1 >/dev/null; exit ${PIPESTATUS[1]}"
 
 INSTANTIATE_TEST_SUITE_P(
@@ -140,7 +142,7 @@ TEST(Entrada, SemBloqueioEsperaOQueVem) {
   const Execucao e = executa(
       noShell("(sleep 0.3; printf '1 X V n\\n') | perl -MFcntl -e "
               "'fcntl(STDIN, F_SETFL, O_NONBLOCK) or die; exec @ARGV' \"$0\""),
-      "", 30000);
+      "");
   ASSERT_TRUE(e.terminou);
   EXPECT_EQ(e.status, 0) << e.erros;
   EXPECT_EQ(e.erros, "");

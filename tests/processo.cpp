@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -34,7 +35,38 @@ void poeEm(int fd, int alvo) {
   }
 }
 
+double fatorDosPrazos() {
+  static const double fator = [] {
+    const char* texto = std::getenv("ROMANOS_PRAZO_FATOR");
+    if (texto == nullptr || *texto == '\0') return 1.0;
+    char* fim = nullptr;
+    const double valor = std::strtod(texto, &fim);
+    // A factor mistyped would quietly keep the deadlines it meant to change.
+    if (*fim != '\0' || !(valor > 0) || valor > 1000) {
+      std::fprintf(stderr,
+                   "ROMANOS_PRAZO_FATOR=%s: not a number above 0 and up to "
+                   "1000\n",
+                   texto);
+      std::exit(2);
+    }
+    return valor;
+  }();
+  return fator;
+}
+
 }  // namespace
+
+int prazo(int baseMs) {
+  const double ms = baseMs * fatorDosPrazos();
+  return ms > 1e9 ? 1000000000 : static_cast<int>(ms);
+}
+
+std::string prazoDito(int baseMs) {
+  char fator[32];
+  std::snprintf(fator, sizeof fator, "%g", fatorDosPrazos());
+  return std::to_string(prazo(baseMs)) + " ms (" + std::to_string(baseMs) +
+         " x ROMANOS_PRAZO_FATOR " + fator + ")";
+}
 
 long agoraMs() {
   timespec t;
@@ -80,7 +112,7 @@ Execucao executa(const std::vector<std::string>& argumentos,
   std::size_t enviados = 0;
   if (entrada.empty()) close(paraEle[1]);
   int abertos = 2;
-  const long limite = agoraMs() + prazoMs;
+  const long limite = agoraMs() + prazo(prazoMs);
   char buffer[65536];
   while (abertos > 0) {
     pollfd fds[3] = {{dele[0], POLLIN, 0},

@@ -6,6 +6,18 @@
 #include <string>
 #include <vector>
 
+// A wait's deadline before scaling: a wait ends as soon as what it waits
+// for comes, so a long one costs nothing when things work, and only a
+// fault runs into it.
+constexpr int kPrazoMs = 60000;
+
+// baseMs scaled for this machine: times the number in the environment's
+// ROMANOS_PRAZO_FATOR (1 when unset), for one slower or busier than most.
+// Every wait's deadline goes through it; pauses made on purpose do not.
+int prazo(int baseMs);
+// The same, said in a failure message: "60000 ms (60000 x 1)".
+std::string prazoDito(int baseMs);
+
 struct Execucao {
   std::string saida;
   std::string erros;
@@ -14,8 +26,9 @@ struct Execucao {
   long escritas = -1;     // write calls the program made, from /proc
 };
 
+// prazoMs: before prazo() scales it.
 Execucao executa(const std::vector<std::string>& argumentos,
-                 const std::string& entrada, int prazoMs = 20000,
+                 const std::string& entrada, int prazoMs = kPrazoMs,
                  const std::vector<std::string>& ambiente = {});
 
 // In a child process: adds ambiente (NAME=value pairs) to the environment

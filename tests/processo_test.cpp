@@ -27,7 +27,7 @@ class SessaoPorPipe
 TEST_P(SessaoPorPipe, EscreveExatamenteOTexto) {
   const Sessao& sessao = std::get<0>(GetParam());
   const std::string& locale = std::get<1>(GetParam());
-  const Execucao e = executa({kPrograma}, sessao.entrada, 20000,
+  const Execucao e = executa({kPrograma}, sessao.entrada, kPrazoMs,
                              {"LC_ALL=" + locale, "LANG=" + locale});
   ASSERT_TRUE(e.terminou);
   EXPECT_EQ(e.status, 0);
@@ -93,7 +93,7 @@ class EntradaHostil : public testing::TestWithParam<Hostil> {};
 
 // Whatever comes in, the program ends by itself, cleanly, at the input's end.
 TEST_P(EntradaHostil, TerminaLimpo) {
-  const Execucao e = executa({kPrograma}, GetParam().entrada, 60000);
+  const Execucao e = executa({kPrograma}, GetParam().entrada, 2 * kPrazoMs);
   ASSERT_TRUE(e.terminou);
   EXPECT_EQ(e.status, 0);
   EXPECT_EQ(e.erros, "");

@@ -206,7 +206,8 @@ class Sessao {
                    ";" + std::to_string(1 + celula % colunas) + "H");
   }
 
-  // The screen shows what the editor holds.
+  // The screen shows what the editor holds; called under
+  // ASSERT_NO_FATAL_FAILURE.
   void confere(const std::string& contexto) const {
     const int primeira = static_cast<int>(kAcima.size());
     for (int l = 0; l < primeira; ++l) {
@@ -293,12 +294,11 @@ TEST_P(TelaDoEditor, MostraOPromptEALinhaQueOEditorTem) {
   const Caso& caso = std::get<0>(GetParam());
   const int colunas = std::get<1>(GetParam());
   Sessao s(colunas, std::get<2>(GetParam()));
-  s.confere("no inicio");
+  ASSERT_NO_FATAL_FAILURE(s.confere("no inicio"));
   for (std::size_t i = 0; i < caso.passos.size(); ++i) {
     s.aplica(caso.passos[i]);
     if (s.fim() != editor::Editor::Fim::nao) break;
-    s.confere("depois do passo " + std::to_string(i));
-    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(s.confere("depois do passo " + std::to_string(i)));
   }
   s.aplica(Passo{"\r"});
   ASSERT_EQ(s.fim(), editor::Editor::Fim::linha);
@@ -485,8 +485,7 @@ TEST_P(AoAcaso, TelaELinhaSaoAsDoModelo) {
       feito += p.teclas;
       s.aplica(p);
       ASSERT_EQ(s.editor().linha().texto, m.texto()) << feito;
-      s.confere(feito);
-      if (HasFatalFailure()) return;
+      ASSERT_NO_FATAL_FAILURE(s.confere(feito));
     }
     s.aplica(Passo{"\r"});
     ASSERT_EQ(s.editor().pronta(), m.texto() + "\n") << feito;

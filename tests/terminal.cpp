@@ -50,6 +50,25 @@ namespace {
   }
 }
 
+// trecho with its control characters spelt out, for a failure message.
+std::string legivel(const std::string& trecho) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string r;
+  for (const char c : trecho) {
+    const auto b = static_cast<unsigned char>(c);
+    if (c == '\r') {
+      r += "\\r";
+    } else if (c == '\n') {
+      r += "\\n";
+    } else if (b < 0x20 || b == 0x7f) {
+      r += std::string("\\x") + kHex[b >> 4] + kHex[b & 15];
+    } else {
+      r += c;
+    }
+  }
+  return r;
+}
+
 }  // namespace
 
 std::size_t conta(const std::string& texto, const std::string& trecho) {
@@ -123,20 +142,32 @@ Terminal::~Terminal() {
   close(mestre_);
 }
 
-bool Terminal::espera(const std::string& trecho, std::size_t desde) {
-  const long limite = agoraMs() + kPrazoMs;
+testing::AssertionResult Terminal::espera(const std::string& trecho,
+                                          std::size_t desde) {
+  const long limite = agoraMs() + prazo(prazoMs_);
   while (tela_.find(trecho, desde) == std::string::npos) {
-    if (!leUmPouco(limite - agoraMs())) return false;
+    if (!leUmPouco(limite - agoraMs())) {
+      return testing::AssertionFailure()
+             << "no \"" << legivel(trecho) << "\" on the screen"
+             << (desde > 0 ? " after byte " + std::to_string(desde) : "")
+             << " within " << prazoDito(prazoMs_);
+    }
   }
-  return true;
+  return testing::AssertionSuccess();
 }
 
-bool Terminal::esperaVezes(const std::string& trecho, std::size_t vezes) {
-  const long limite = agoraMs() + kPrazoMs;
+testing::AssertionResult Terminal::esperaVezes(const std::string& trecho,
+                                               std::size_t vezes) {
+  const long limite = agoraMs() + prazo(prazoMs_);
   while (conta(tela_, trecho) < vezes) {
-    if (!leUmPouco(limite - agoraMs())) return false;
+    if (!leUmPouco(limite - agoraMs())) {
+      return testing::AssertionFailure()
+             << "\"" << legivel(trecho) << "\" on the screen "
+             << conta(tela_, trecho) << " times, not " << vezes << ", within "
+             << prazoDito(prazoMs_);
+    }
   }
-  return true;
+  return testing::AssertionSuccess();
 }
 
 void Terminal::digita(const std::string& teclas) {
@@ -149,7 +180,7 @@ void Terminal::envia(const std::string& texto, std::size_t pedaco,
     const std::size_t fimDoPedaco = std::min(texto.size(), feito + pedaco);
     while (feito < fimDoPedaco) {
       pollfd espera = {mestre_, POLLIN | POLLOUT, 0};
-      if (poll(&espera, 1, kPrazoMs) <= 0) std::abort();
+      if (poll(&espera, 1, prazo(prazoMs_)) <= 0) std::abort();
       if ((espera.revents & POLLIN) != 0) leUmPouco(0);
       if ((espera.revents & POLLOUT) == 0) continue;
       const ssize_t n =
@@ -173,17 +204,19 @@ termios Terminal::modo() const {
   return t;
 }
 
-bool Terminal::esperaModoTecla(bool ligado) {
-  for (long limite = agoraMs() + kPrazoMs; agoraMs() < limite;) {
+testing::AssertionResult Terminal::esperaModoTecla(bool ligado) {
+  for (long limite = agoraMs() + prazo(prazoMs_); agoraMs() < limite;) {
     const bool canonico = (modo().c_lflag & ICANON) != 0;
-    if (canonico != ligado) return true;
+    if (canonico != ligado) return testing::AssertionSuccess();
     usleep(1000);
   }
-  return false;
+  return testing::AssertionFailure()
+         << "the key mode not " << (ligado ? "on" : "off") << " within "
+         << prazoDito(prazoMs_);
 }
 
 int Terminal::esperaFim(int prazoMs) {
-  for (long limite = agoraMs() + prazoMs; agoraMs() < limite;) {
+  for (long limite = agoraMs() + prazo(prazoMs); agoraMs() < limite;) {
     leUmPouco(10);
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
@@ -194,6 +227,14 @@ int Terminal::esperaFim(int prazoMs) {
     }
   }
   return -1;
+}
+
+bool Terminal::aindaRodaApos(long ms) {
+  aguarda(ms);
+  int status = 0;
+  if (terminou_ || waitpid(pid_, &status, WNOHANG) != pid_) return !terminou_;
+  terminou_ = true;
+  return false;
 }
 
 void Terminal::sinaliza(int sinal) { kill(pid_, sinal); }

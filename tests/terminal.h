@@ -3,13 +3,14 @@
 #ifndef ROMANOS_TESTS_TERMINAL_H
 #define ROMANOS_TESTS_TERMINAL_H
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 #include <termios.h>
 
 #include <string>
 #include <vector>
 
-constexpr int kPrazoMs = 10000;
+#include "processo.h"
 
 std::size_t conta(const std::string& texto, const std::string& trecho);
 bool mesmoModo(const termios& a, const termios& b);
@@ -31,10 +32,17 @@ class Terminal {
   const std::string& tela() const { return tela_; }
   const termios& original() const { return original_; }
 
-  // Reads the screen until it holds trecho after position desde.
-  bool espera(const std::string& trecho, std::size_t desde = 0);
+  // The deadline of every wait below, before prazo() scales it: kPrazoMs
+  // unless set here (longer where an emulator starts the program).
+  void definePrazo(int baseMs) { prazoMs_ = baseMs; }
+
+  // Reads the screen until it holds trecho after position desde; a
+  // failure says what was awaited and for how long.
+  testing::AssertionResult espera(const std::string& trecho,
+                                  std::size_t desde = 0);
   // Reads the screen until trecho has appeared vezes times.
-  bool esperaVezes(const std::string& trecho, std::size_t vezes);
+  testing::AssertionResult esperaVezes(const std::string& trecho,
+                                       std::size_t vezes);
   void digita(const std::string& teclas);
   // Sends texto in pieces of pedaco bytes, pausaMs apart, reading the
   // screen meanwhile so that neither side waits on the other however much
@@ -44,9 +52,14 @@ class Terminal {
   void aguarda(long ms);
   termios modo() const;
   // Waits until the key mode is on (or off) as the program switches it.
-  bool esperaModoTecla(bool ligado);
-  // The exit status, or 128 + signal; -1 if it did not end in time.
-  int esperaFim(int prazoMs = kPrazoMs);
+  testing::AssertionResult esperaModoTecla(bool ligado);
+  // The exit status, or 128 + signal; -1 if it did not end in time (the
+  // deadline's, or prazoMs before prazo() scales it).
+  int esperaFim() { return esperaFim(prazoMs_); }
+  int esperaFim(int prazoMs);
+  // Reads the screen for ms milliseconds, a pause on purpose, not scaled:
+  // true if the program is still running at its end.
+  bool aindaRodaApos(long ms);
   void sinaliza(int sinal);
   // To the terminal's foreground job, as the terminal's own keys do.
   void sinalizaPrimeiroPlano(int sinal);
@@ -57,6 +70,7 @@ class Terminal {
   int mestre_ = -1;
   pid_t pid_ = -1;
   bool terminou_ = false;
+  int prazoMs_ = kPrazoMs;
   termios original_;
   std::string tela_;
 };

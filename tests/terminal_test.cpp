@@ -47,16 +47,19 @@ bool colagemDesligada(const std::string& tela) {
 }
 
 // Answers the prompts up to the continue question, with the key mode on.
-void chegaAPergunta(Terminal& t, const std::string& linha = "1 X V\n") {
-  ASSERT_TRUE(t.espera("Opcao: "));
+testing::AssertionResult chegaAPergunta(Terminal& t,
+                                        const std::string& linha = "1 X V\n") {
+  testing::AssertionResult feito = t.espera("Opcao: ");
+  if (!feito) return feito;
   t.digita(linha);
-  ASSERT_TRUE(t.espera(kPergunta));
-  ASSERT_TRUE(t.esperaModoTecla(true));
+  feito = t.espera(kPergunta);
+  if (!feito) return feito;
+  return t.esperaModoTecla(true);
 }
 
 TEST(Terminal, TeclaTomadaDeImediatoSemEco) {
   Terminal t = romanos();
-  chegaAPergunta(t);
+  ASSERT_TRUE(chegaAPergunta(t));
   const termios modo = t.modo();
   // Key mode since the first read; the signal keys and the output
   // processing as they were.
@@ -101,7 +104,7 @@ class TeclaComposta : public testing::TestWithParam<TeclaDeVariosBytes> {};
 
 TEST_P(TeclaComposta, ContaComoUmaTecla) {
   Terminal t = romanos(GetParam().locale);
-  chegaAPergunta(t);
+  ASSERT_TRUE(chegaAPergunta(t));
   t.digita(GetParam().bytes);
   ASSERT_TRUE(t.espera(kInvalida + kPergunta));
   ASSERT_TRUE(t.esperaModoTecla(true));
@@ -127,11 +130,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Terminal, PausaEsperaUmaTecla) {
   Terminal t = romanos();
-  chegaAPergunta(t);
+  ASSERT_TRUE(chegaAPergunta(t));
   t.digita("n");
   ASSERT_TRUE(t.espera("\r\n Fim \r\n" + kPausa));
   ASSERT_TRUE(t.esperaModoTecla(true));
-  EXPECT_EQ(t.esperaFim(300), -1) << "the pause did not wait for a key";
+  EXPECT_TRUE(t.aindaRodaApos(300)) << "the pause did not wait for a key";
   t.digita("x");
   EXPECT_EQ(t.esperaFim(), 0);
   EXPECT_EQ(t.tela().substr(t.tela().size() - kPausa.size() - 2 -
@@ -169,7 +172,7 @@ class TeclasNumaRajada : public testing::TestWithParam<Rajada> {};
 // time, and what goes to a prompt is shown there as if typed at it.
 TEST_P(TeclasNumaRajada, VaoParaQuemLeASeguirEAparecemNoPedido) {
   Terminal t = romanos();
-  chegaAPergunta(t);
+  ASSERT_TRUE(chegaAPergunta(t));
   std::size_t depois = t.tela().size();
   t.digita(GetParam().teclas);
   ASSERT_TRUE(t.espera(GetParam().tela, depois)) << t.tela().substr(depois);
@@ -234,10 +237,10 @@ class ColagemSemMarcaNaPergunta
 // its lines go to the prompts that follow.
 TEST_P(ColagemSemMarcaNaPergunta, EsperaUmaTeclaDigitada) {
   Terminal t = romanos();
-  chegaAPergunta(t);
+  ASSERT_TRUE(chegaAPergunta(t));
   std::size_t depois = t.tela().size();
   t.digita(GetParam().colagem);
-  EXPECT_EQ(t.esperaFim(400), -1) << "the paste ended the program";
+  EXPECT_TRUE(t.aindaRodaApos(400)) << "the paste ended the program";
   EXPECT_EQ(t.tela().substr(depois), "") << "the paste answered";
   for (const PassoNaPergunta& passo : GetParam().passos) {
     t.digita(passo.tecla);
@@ -277,11 +280,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Terminal, ColagemSemMarcaNaPausaNaoResponde) {
   Terminal t = romanos();
-  chegaAPergunta(t);
+  ASSERT_TRUE(chegaAPergunta(t));
   t.digita("n");
   ASSERT_TRUE(t.espera("\r\n Fim \r\n" + kPausa));
   t.digita("1 X V\n");
-  EXPECT_EQ(t.esperaFim(400), -1) << "the paste answered the pause";
+  EXPECT_TRUE(t.aindaRodaApos(400)) << "the paste answered the pause";
   t.digita("x");
   EXPECT_EQ(t.esperaFim(), 0);
   EXPECT_TRUE(mesmoModo(t.modo(), t.original()));
@@ -290,7 +293,7 @@ TEST(Terminal, ColagemSemMarcaNaPausaNaoResponde) {
 TEST(Terminal, SemEcoNoTerminalNadaEMostrado) {
   Terminal t({"/bin/sh", "-c", "stty -echo && exec \"$0\"", kPrograma},
              {"LC_ALL=C"});
-  chegaAPergunta(t);
+  ASSERT_TRUE(chegaAPergunta(t));
   const std::size_t depois = t.tela().size();
   t.digita("s");
   ASSERT_TRUE(t.espera("Opcao: ", depois));
@@ -338,7 +341,7 @@ TEST(Terminal, EntradaDeUmArquivoComTerminal) {
   depois += esperado.size();
   // A paste has no prompt to go to: no keys either.
   t.digita("n\n");
-  EXPECT_EQ(t.esperaFim(400), -1) << "the paste answered";
+  EXPECT_TRUE(t.aindaRodaApos(400)) << "the paste answered";
   t.digita("n");
   esperado = "\r\n Fim \r\n" + kPausa;
   ASSERT_TRUE(t.espera(esperado, depois)) << t.tela().substr(depois);
@@ -415,27 +418,34 @@ TEST(Terminal, NohupEmSegundoPlanoTerminaSozinho) {
 TEST(Terminal, SinaisIgnoradosAoIniciarContinuamIgnorados) {
   Terminal t({"/bin/sh", "-c", "trap '' INT HUP && exec \"$0\"", kPrograma},
              {"LC_ALL=C"});
-  chegaAPergunta(t);
+  ASSERT_TRUE(chegaAPergunta(t));
   t.digita("\x03");
   t.sinaliza(SIGHUP);
-  EXPECT_EQ(t.esperaFim(300), -1) << "an ignored signal ended the program";
+  EXPECT_TRUE(t.aindaRodaApos(300)) << "an ignored signal ended the program";
   const std::size_t depois = t.tela().size();
   t.digita("s");
   ASSERT_TRUE(t.espera(kNovoCiclo, depois)) << t.tela().substr(depois);
 }
 
-// Stops at the next Ctrl-Z and comes back with fg; the screen from fg on.
-std::string paraEVolta(Terminal& t) {
+// Stops at the next Ctrl-Z and comes back with fg; volta gets the screen
+// from fg on.
+testing::AssertionResult paraEVolta(Terminal& t, std::string* volta = nullptr) {
   const std::size_t antes = t.tela().size();
   t.digita("\x1a");
-  EXPECT_TRUE(t.espera("[parado]\r\n", antes));
-  EXPECT_TRUE(mesmoModo(t.modo(), t.original()));
-  EXPECT_TRUE(colagemDesligada(t.tela()));
+  testing::AssertionResult feito = t.espera("[parado]\r\n", antes);
+  if (!feito) return feito;
+  if (!mesmoModo(t.modo(), t.original())) {
+    return testing::AssertionFailure() << "stopped in a mode not the original";
+  }
+  if (!colagemDesligada(t.tela())) {
+    return testing::AssertionFailure() << "stopped with paste marking on";
+  }
   const std::size_t depois = t.tela().size();
   t.digita("fg\n");
-  EXPECT_TRUE(t.espera(kColagemLigada, depois));
-  EXPECT_TRUE(t.esperaModoTecla(true));
-  return t.tela().substr(depois);
+  feito = t.espera(kColagemLigada, depois);
+  if (feito) feito = t.esperaModoTecla(true);
+  if (volta != nullptr) *volta = t.tela().substr(depois);
+  return feito;
 }
 
 // Started with & from an interactive shell, which keeps the terminal raw
@@ -473,8 +483,8 @@ TEST(Terminal, IniciadoEmSegundoPlanoEsperaOPrimeiroPlano) {
 
 TEST(Terminal, SuspensaoDevolveOTerminalERetomaATecla) {
   Terminal t = romanos("C", true);
-  chegaAPergunta(t);
-  paraEVolta(t);
+  ASSERT_TRUE(chegaAPergunta(t));
+  ASSERT_TRUE(paraEVolta(t));
   const std::size_t depois = t.tela().rfind("fg\r\n");
   // The question is shown again, in place, for the key still awaited.
   ASSERT_TRUE(t.espera("\r" + kPergunta, depois));
@@ -503,15 +513,18 @@ TEST(Terminal, SuspensaoNoPedidoRedesenhaALinha) {
   ASSERT_TRUE(t.espera("Opcao: "));
   t.digita("1 X");
   ASSERT_TRUE(t.espera("Opcao: 1 X"));
-  const std::string volta = paraEVolta(t);
+  std::string volta;
+  ASSERT_TRUE(paraEVolta(t, &volta));
   const std::size_t depois = t.tela().rfind("fg\r\n");
   ASSERT_TRUE(t.espera("\rOpcao: 1 X", depois));
   EXPECT_EQ(semControles(t.tela().substr(depois)), "fg\r\n\rOpcao: 1 X")
       << volta;
-  // The cursor in mid-line: drawn again up to the end, then put back.
+  // The cursor in mid-line: drawn again up to the end, then put back. The
+  // stop comes once the arrow has been taken, however long that is.
+  const std::size_t antesDaSeta = t.tela().size();
   t.digita("\x1b[D");
-  t.aguarda(100);
-  paraEVolta(t);
+  ASSERT_TRUE(t.espera("\r\x1b[9C", antesDaSeta));
+  ASSERT_TRUE(paraEVolta(t));
   const std::size_t depois2 = t.tela().rfind("fg\r\n");
   ASSERT_TRUE(t.espera("\r\x1b[9C", depois2)) << t.tela().substr(depois2);
   t.digita(
@@ -532,7 +545,7 @@ class MensagemDeZero : public testing::TestWithParam<Codificacao> {};
 
 TEST_P(MensagemDeZero, MostraOATilDoTerminal) {
   Terminal t = romanos(GetParam().locale);
-  chegaAPergunta(t, "2 X X\n");
+  ASSERT_TRUE(chegaAPergunta(t, "2 X X\n"));
   EXPECT_NE(t.tela().find(std::string("Resultado ZERO. ") +
                           GetParam().naoExiste + " existe nos romanos!\r\n"),
             std::string::npos);
@@ -558,7 +571,7 @@ class ZeroNoLocaleC : public testing::TestWithParam<TerminalAjustado> {};
 
 TEST_P(ZeroNoLocaleC, SegueOIutf8DoTerminal) {
   Terminal t({"/bin/sh", "-c", GetParam().comando, kPrograma}, {});
-  chegaAPergunta(t, "2 X X\n");
+  ASSERT_TRUE(chegaAPergunta(t, "2 X X\n"));
   EXPECT_NE(t.tela().find(std::string("Resultado ZERO. ") +
                           GetParam().naoExiste + " existe nos romanos!\r\n"),
             std::string::npos)
@@ -609,7 +622,7 @@ TEST_P(TerminalDeixadoComoEstava, NaSaida) {
   const rlimit semCore = {0, 0};
   setrlimit(RLIMIT_CORE, &semCore);
   Terminal t = romanos();
-  chegaAPergunta(t);
+  ASSERT_TRUE(chegaAPergunta(t));
   ASSERT_FALSE(mesmoModo(t.modo(), t.original()));
   if (*GetParam().teclas != '\0') {
     t.digita(GetParam().teclas);
@@ -653,11 +666,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Terminal, CtrlCESuspensaoJuntosDeixamOTerminalComoEstava) {
   for (int vez = 0; vez < 20; ++vez) {
     Terminal t = romanos("C", true);
-    chegaAPergunta(t);
+    ASSERT_TRUE(chegaAPergunta(t));
     t.sinalizaPrimeiroPlano(SIGINT);
     t.sinalizaPrimeiroPlano(SIGTSTP);
-    int status = t.esperaFim(500);
-    if (status == -1 && t.tela().find("[parado]") != std::string::npos) {
+    // Either ends it or stops it first, however long the machine takes.
+    int status = -1;
+    const auto parou = [&t] {
+      return t.tela().find("[parado]") != std::string::npos;
+    };
+    for (const long limite = agoraMs() + prazo(kPrazoMs);
+         status == -1 && !parou() && agoraMs() < limite;) {
+      status = t.esperaFim(10);
+    }
+    if (status == -1 && parou()) {
       t.digita("fg\n");
       status = t.esperaFim();
     }
@@ -678,16 +699,8 @@ void PrintTo(const Pedacos& caso, std::ostream* os) { *os << caso.nome; }
 
 class ColagemEmPedacos : public testing::TestWithParam<Pedacos> {};
 
-// However a marked paste is cut, it never answers the question: its lines
-// answer the prompts, each once, shown at the prompt that takes it, one
-// cycle for each s typed.
-TEST_P(ColagemEmPedacos, SoRespondeOsPedidosSeguintes) {
-  Terminal t = romanos("C.UTF-8");
-  chegaAPergunta(t);
-  for (const std::string& pedaco : GetParam().pedacos) {
-    t.digita(pedaco);
-    t.aguarda(GetParam().pausaMs);
-  }
+// What the paste did, after it: the cycles each s typed then runs.
+void confereColagem(Terminal& t) {
   t.aguarda(50);
   EXPECT_EQ(conta(t.tela(), "Opcao Invalida"), 0u) << t.tela();
   for (const char* numeral : {"II\r\n", "IX\r\n"}) {
@@ -703,6 +716,37 @@ TEST_P(ColagemEmPedacos, SoRespondeOsPedidosSeguintes) {
   EXPECT_EQ(conta(t.tela(), "O resultado e:  II\r\n"), 1u) << t.tela();
   EXPECT_EQ(conta(t.tela(), "O resultado e:  IX\r\n"), 1u) << t.tela();
   EXPECT_EQ(conta(t.tela(), "Opcao: 2 X I\r\n"), 1u) << t.tela();
+}
+
+// However a marked paste is cut, it never answers the question: its lines
+// answer the prompts, each once, shown at the prompt that takes it, one
+// cycle for each s typed. A piece that came more than 180 ms after the one
+// before might be taken for a key on its own, as it should: a loaded
+// machine that stretched a pause that far shows nothing, and the paste is
+// sent again.
+TEST_P(ColagemEmPedacos, SoRespondeOsPedidosSeguintes) {
+  using Relogio = std::chrono::steady_clock;
+  for (int vez = 0;; ++vez) {
+    if (vez == 5) {
+      GTEST_SKIP() << "the machine never kept the pauses under 180 ms";
+    }
+    Terminal t = romanos("C.UTF-8");
+    ASSERT_TRUE(chegaAPergunta(t));
+    bool aTempo = true;
+    Relogio::time_point antes{};
+    for (const std::string& pedaco : GetParam().pedacos) {
+      if (antes != Relogio::time_point{} &&
+          Relogio::now() - antes > std::chrono::milliseconds(180)) {
+        aTempo = false;
+      }
+      t.digita(pedaco);
+      antes = Relogio::now();
+      t.aguarda(GetParam().pausaMs);
+    }
+    if (!aTempo) continue;
+    ASSERT_NO_FATAL_FAILURE(confereColagem(t));
+    return;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -794,7 +838,7 @@ TEST_P(TeclaComposta, EmPedacosDe150msContaComoUmaTecla) {
   const std::string bytes = GetParam().bytes;
   for (int vez = 0; vez < 5; ++vez) {
     Terminal t = romanos(GetParam().locale);
-    chegaAPergunta(t);
+    ASSERT_TRUE(chegaAPergunta(t));
     bool aTempo = true;
     Relogio::time_point antes{};
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -1004,7 +1048,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Terminal, CimaTrazALinhaDeAntes) {
   Terminal t = romanos();
-  chegaAPergunta(t);
+  ASSERT_TRUE(chegaAPergunta(t));
   t.digita("s");
   const std::size_t depois = t.tela().size();
   ASSERT_TRUE(t.espera("Opcao: ", depois));
@@ -1032,7 +1076,7 @@ TEST(Terminal, LinhaInacabadaAntesDaPerguntaVaiParaOPedidoSeguinte) {
 
 TEST(Terminal, CtrlDNaRajadaDaRespostaTerminaAEntrada) {
   Terminal t = romanos();
-  chegaAPergunta(t);
+  ASSERT_TRUE(chegaAPergunta(t));
   t.digita("s\x04");
   EXPECT_EQ(t.esperaFim(), 0);
   EXPECT_NE(t.tela().find(kNovoCiclo + "\r\n Fim \r\n"), std::string::npos)

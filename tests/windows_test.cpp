@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -24,7 +25,6 @@
 namespace {
 
 const std::string kLinux = ROMANOS_EXE;
-const std::string kPrefixo = ROMANOS_WINEPREFIX;
 // It starts 32-bit programs as well; /usr/bin/wine would go through the
 // emulated 32-bit loader even for the 64-bit one.
 const std::string kWine = "/usr/lib/wine/wine64";
@@ -42,18 +42,45 @@ struct Executavel {
 
 void PrintTo(const Executavel& exe, std::ostream* os) { *os << exe.nome; }
 
+// The one executable this process tests, named by ROMANOS_WINDOWS_EXE
+// (win32 or win64), so that ctest runs the two side by side, each in a
+// process and a prefix of its own.
 const std::vector<Executavel>& executaveis() {
-  static const std::vector<Executavel> lista = {
-      {"win32", ROMANOS_WINDOWS_32, true},
-      {"win64", ROMANOS_WINDOWS_64, false}};
+  static const std::vector<Executavel> lista = [] {
+    const char* pedido = std::getenv("ROMANOS_WINDOWS_EXE");
+    for (const Executavel& exe :
+         {Executavel{"win32", ROMANOS_WINDOWS_32, true},
+          Executavel{"win64", ROMANOS_WINDOWS_64, false}}) {
+      if (pedido != nullptr && std::strcmp(pedido, exe.nome) == 0) {
+        return std::vector<Executavel>{exe};
+      }
+    }
+    std::fprintf(stderr, "ROMANOS_WINDOWS_EXE=%s: say win32 or win64\n",
+                 pedido == nullptr ? "" : pedido);
+    std::exit(2);
+  }();
   return lista;
+}
+
+// Two prefixes being set up at once would race over one folder.
+const std::string& prefixo() {
+  static const std::string pasta =
+      std::string(ROMANOS_WINEPREFIX) + "-" + executaveis().front().nome;
+  return pasta;
 }
 
 // Errors only: wine's fixme lines would bury them. One locale for every
 // run, so that wine never sees it change and reconfigures the prefix.
-const std::vector<std::string> kAmbiente = {
-    "WINEPREFIX=" ROMANOS_WINEPREFIX, "WINEDEBUG=fixme-all", "LC_ALL=C.UTF-8",
-    "WINEDLLOVERRIDES=mscoree,mshtml=", "DISPLAY="};
+const std::vector<std::string>& ambienteDoWine() {
+  static const std::vector<std::string> ambiente = {
+      "WINEPREFIX=" + prefixo(), "WINEDEBUG=fixme-all", "LC_ALL=C.UTF-8",
+      "WINEDLLOVERRIDES=mscoree,mshtml=", "DISPLAY="};
+  return ambiente;
+}
+
+// Wine through qemu's emulation starts slowly, the more so on a busy
+// machine: every wait on it has this deadline, before prazo() scales it.
+constexpr int kPrazoDoWineMs = 3 * kPrazoMs;
 
 bool binfmt32Ligado() {
   std::ifstream entrada(kBinfmt32);
@@ -70,7 +97,7 @@ Execucao noWine(const std::vector<std::string>& argumentos,
                 const std::string& entrada) {
   Execucao e;
   for (int vez = 0; vez < 3; ++vez) {
-    e = executa(argumentos, entrada, 120000);
+    e = executa(argumentos, entrada, kPrazoDoWineMs);
     if (e.erros.find(kWineNaoCarregou) == std::string::npos) break;
   }
   return e;
@@ -82,6 +109,7 @@ std::unique_ptr<Terminal> abreNoWine(const std::vector<std::string>& argumentos,
                                      const std::string& primeiro = "Opcao:") {
   for (int vez = 1;; ++vez) {
     auto t = std::make_unique<Terminal>(argumentos, ambiente);
+    t->definePrazo(kPrazoDoWineMs);
     if (vez == 3 || t->espera(primeiro, 0) ||
         t->tela().find(kWineNaoCarregou) == std::string::npos) {
       return t;
@@ -91,8 +119,11 @@ std::unique_ptr<Terminal> abreNoWine(const std::vector<std::string>& argumentos,
 
 // Nothing outside tells when a key request has started reading wine's
 // console, and a line already waiting then would be typed-ahead text: a
-// burst meant for the question comes this long after it is shown.
-constexpr useconds_t kAntesDaRajadaUs = 700000;
+// burst meant for the question comes this long after it is shown (longer
+// for a slow machine, by ROMANOS_PRAZO_FATOR).
+void antesDaRajada(int fracao = 1) {
+  usleep(static_cast<useconds_t>(prazo(700 / fracao)) * 1000);
+}
 
 // What this machine lacks to run exe, or "".
 std::string falta(const Executavel& exe) {
@@ -112,7 +143,7 @@ std::string falta(const Executavel& exe) {
   return "";
 }
 
-// One prefix per build folder, made and booted before the first session,
+// One prefix per executable, made and booted before the first session,
 // with one wineserver for all the runs: a session that races a prefix still
 // being set up, or a server of its own, fails or holds the output pipe open
 // for seconds after the program ends.
@@ -120,10 +151,10 @@ class PrefixoDoWine : public testing::Environment {
  public:
   void SetUp() override {
     if (access(kWine.c_str(), X_OK) != 0) return;
-    for (const std::string& var : kAmbiente) {
+    for (const std::string& var : ambienteDoWine()) {
       putenv(const_cast<char*>(var.c_str()));
     }
-    mkdir(kPrefixo.c_str(), 0755);
+    mkdir(prefixo().c_str(), 0755);
     // A new prefix goes on setting itself up after wineboot returns (the
     // 32-bit half under emulation, slowly): wineserver -w waits until every
     // process of that has ended. The background services keep the streams
@@ -132,7 +163,7 @@ class PrefixoDoWine : public testing::Environment {
                              " wineboot -i </dev/null >/dev/null 2>&1 && " +
                              kServidor + " -w";
     // A prefix already made is booted by its first program.
-    const bool novo = access((kPrefixo + "/system.reg").c_str(), F_OK) != 0;
+    const bool novo = access((prefixo() + "/system.reg").c_str(), F_OK) != 0;
     if (novo && std::system(boot.c_str()) != 0) erro_ = "wineboot -i failed";
     const std::string servidor = kServidor + " -p >/dev/null 2>&1";
     if (erro_.empty() && std::system(servidor.c_str()) != 0) {
@@ -170,11 +201,11 @@ class PrefixoDoWine : public testing::Environment {
       const std::unique_ptr<Terminal> aberto =
           abreNoWine({kWine, exe.caminho}, {});
       Terminal& t = *aberto;
-      const bool foi = t.espera("Opcao:", 0) && t.esperaModoTecla(true) &&
-                       (t.digita("1 I I\r"), t.espera("(S ou N)?:")) &&
-                       (usleep(kAntesDaRajadaUs), t.digita("n"),
-                        t.espera("continuar. . .")) &&
-                       (t.digita("z"), t.esperaFim(30000) == 0);
+      const bool foi =
+          t.espera("Opcao:", 0) && t.esperaModoTecla(true) &&
+          (t.digita("1 I I\r"), t.espera("(S ou N)?:")) &&
+          (antesDaRajada(), t.digita("n"), t.espera("continuar. . .")) &&
+          (t.digita("z"), t.esperaFim() == 0);
       tela = t.tela();
       if (foi) return;
     }
@@ -212,7 +243,7 @@ void exigeOuPula(const Executavel& exe) {
 
 class NoWindows : public testing::TestWithParam<Executavel> {
  protected:
-  void SetUp() override { exigeOuPula(GetParam()); }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(exigeOuPula(GetParam())); }
 
   const std::string& exe() const { return GetParam().caminho; }
 };
@@ -274,14 +305,15 @@ class NoConsole : public NoWindows {
 
 // Wine's console reads the terminal raw only once it is up; typed sooner,
 // Enter would reach it as a line feed.
-void esperaConsoleDoWine(Terminal& t) {
-  ASSERT_TRUE(t.espera("Opcao:", 0)) << "wine gave no console";
-  ASSERT_TRUE(t.esperaModoTecla(true));
+testing::AssertionResult esperaConsoleDoWine(Terminal& t) {
+  testing::AssertionResult pronto = t.espera("Opcao:", 0);
+  if (!pronto) return pronto << ": wine gave no console";
+  return t.esperaModoTecla(true);
 }
 
 TEST_P(NoConsole, TeclaImediataSemEcoSetaUmaTeclaTilLegivelPausaEspera) {
   Terminal& t = abre({"LC_ALL=C.UTF-8"});
-  esperaConsoleDoWine(t);
+  ASSERT_TRUE(esperaConsoleDoWine(t));
   t.digita("2 X X\r");
   // The console shows the a with tilde, here in the terminal's UTF-8.
   ASSERT_TRUE(t.espera("Resultado ZERO. N\xc3\xa3o existe nos romanos!"));
@@ -299,9 +331,9 @@ TEST_P(NoConsole, TeclaImediataSemEcoSetaUmaTeclaTilLegivelPausaEspera) {
   ASSERT_TRUE(t.esperaVezes("(S ou N)?:", 5));
   t.digita("n");
   ASSERT_TRUE(t.espera("Pressione qualquer tecla para continuar. . ."));
-  EXPECT_EQ(t.esperaFim(300), -1) << "the pause did not wait for a key";
+  EXPECT_TRUE(t.aindaRodaApos(300)) << "the pause did not wait for a key";
   t.digita("z");
-  EXPECT_EQ(t.esperaFim(30000), 0);
+  EXPECT_EQ(t.esperaFim(), 0);
 
   const std::string texto = semControles(t.tela());
   EXPECT_EQ(conta(texto, "Opcao Invalida"), 3u) << texto;
@@ -363,25 +395,30 @@ const char kPergunta[] = "(S ou N)?:";
 const char kPausa[] = "continuar. . .";
 
 // Types each step on t; wine is false for the Linux build.
-void conduz(Terminal& t, const std::vector<Passo>& passos, bool wine) {
+testing::AssertionResult conduz(Terminal& t, const std::vector<Passo>& passos,
+                                bool wine) {
   for (const Passo& passo : passos) {
-    ASSERT_TRUE(t.esperaVezes(passo.espera, passo.vezes))
-        << passo.espera << " x" << passo.vezes;
+    testing::AssertionResult pronto = t.esperaVezes(passo.espera, passo.vezes);
+    if (!pronto) return pronto;
     if (wine && passo.espera == kPergunta) {
-      usleep(kAntesDaRajadaUs);
+      antesDaRajada();
     } else if (!wine && (passo.espera == kPergunta || passo.espera == kPausa)) {
-      ASSERT_TRUE(t.esperaModoTecla(true));
+      pronto = t.esperaModoTecla(true);
+      if (!pronto) return pronto;
       // A key typed after a paste there is a burst of its own.
-      usleep(kAntesDaRajadaUs / 4);
+      antesDaRajada(4);
     }
     t.digita(passo.teclas);
   }
+  return testing::AssertionSuccess();
 }
 
 class ColagemNoConsole
     : public testing::TestWithParam<std::tuple<Executavel, Colagem>> {
  protected:
-  void SetUp() override { exigeOuPula(std::get<0>(GetParam())); }
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(exigeOuPula(std::get<0>(GetParam())));
+  }
 };
 
 const std::vector<Colagem>& colagens() {
@@ -450,15 +487,15 @@ TEST_P(ColagemNoConsole, MesmosCiclosQueNoLinux) {
   const Colagem& colagem = std::get<1>(GetParam());
 
   Terminal linux({kLinux}, {"LC_ALL=C.UTF-8"});
-  conduz(linux, colagem.passos, false);
+  ASSERT_TRUE(conduz(linux, colagem.passos, false));
   EXPECT_EQ(linux.esperaFim(), 0);
   const std::string noLinux = semControles(linux.tela());
 
   const std::unique_ptr<Terminal> windows =
       abreNoWine({kWine, exe.caminho}, {"LC_ALL=C.UTF-8"});
-  esperaConsoleDoWine(*windows);
-  conduz(*windows, colagem.passos, true);
-  EXPECT_EQ(windows->esperaFim(30000), 0);
+  ASSERT_TRUE(esperaConsoleDoWine(*windows));
+  ASSERT_TRUE(conduz(*windows, colagem.passos, true));
+  EXPECT_EQ(windows->esperaFim(), 0);
   const std::string noWindows = textoDoWine(windows->tela());
 
   EXPECT_EQ(desfechos(noWindows), colagem.desfechos) << noWindows;
@@ -487,10 +524,10 @@ TEST_P(NoConsole, TeclaDeByteE0EhUmaTecla) {
       {kWine, "cmd", "/c", "chcp 850 >nul & " + comoNoWindows(exe())},
       {"LC_ALL=C.UTF-8"});
   Terminal& t = *terminal_;
-  esperaConsoleDoWine(t);
+  ASSERT_TRUE(esperaConsoleDoWine(t));
   t.digita("1 I I\r");
   ASSERT_TRUE(t.espera(kPergunta));
-  usleep(kAntesDaRajadaUs);
+  antesDaRajada();
   t.digita("\xc3\x93");  // Ó, from the terminal in UTF-8
   ASSERT_TRUE(t.esperaVezes("Opcao Invalida", 1));
   t.digita("s");
@@ -500,7 +537,7 @@ TEST_P(NoConsole, TeclaDeByteE0EhUmaTecla) {
   t.digita("n");
   ASSERT_TRUE(t.espera("continuar. . ."));
   t.digita("z");
-  EXPECT_EQ(t.esperaFim(30000), 0);
+  EXPECT_EQ(t.esperaFim(), 0);
   const std::string texto = textoDoWine(t.tela());
   EXPECT_EQ(conta(texto, "Opcao Invalida"), 1u) << texto;
   EXPECT_EQ(conta(texto, "O resultado e:  IX"), 1u) << texto;
@@ -514,23 +551,23 @@ TEST_P(NoConsole, CaractereDeDoisBytesEhUmaTecla) {
       {kWine, "cmd", "/c", "chcp 932 >nul & " + comoNoWindows(exe())},
       {"LC_ALL=C.UTF-8"});
   Terminal& t = *terminal_;
-  esperaConsoleDoWine(t);
+  ASSERT_TRUE(esperaConsoleDoWine(t));
   t.digita("1 I I\r");
   ASSERT_TRUE(t.espera(kPergunta));
-  usleep(kAntesDaRajadaUs);
+  antesDaRajada();
   t.digita("\xe3\x83\x8f");  // U+30CF, from the terminal in UTF-8
   ASSERT_TRUE(t.esperaVezes("Opcao Invalida", 1));
   ASSERT_TRUE(t.esperaVezes(kPergunta, 2));
-  usleep(kAntesDaRajadaUs);
+  antesDaRajada();
   t.digita("s");
   ASSERT_TRUE(t.esperaVezes("Digite a operacao", 2));
   t.digita("2 X I\r");
   ASSERT_TRUE(t.esperaVezes(kPergunta, 3));
-  usleep(kAntesDaRajadaUs);
+  antesDaRajada();
   t.digita("n");
   ASSERT_TRUE(t.espera(kPausa));
   t.digita("z");
-  EXPECT_EQ(t.esperaFim(30000), 0);
+  EXPECT_EQ(t.esperaFim(), 0);
   const std::string texto = textoDoWine(t.tela());
   EXPECT_EQ(desfechos(texto),
             (std::vector<std::string>{"Digite a operacao", "O resultado e:  II",
@@ -545,14 +582,15 @@ TEST_P(NoConsole, CaractereDeDoisBytesEhUmaTecla) {
 // Linux with no terminal, and there is no pause. (Where the console's
 // window is visible the keys are typed; wine on a terminal has none.)
 TEST_P(NoConsole, EntradaDeUmArquivoComConsoleSemJanela) {
-  const std::string arquivo = kPrefixo + "-entrada-" + GetParam().nome + ".txt";
+  const std::string arquivo =
+      prefixo() + "-entrada-" + GetParam().nome + ".txt";
   std::ofstream(arquivo, std::ios::binary) << "1 I I\ns\n2 X I\nn\n";
   terminal_ =
       abreNoWine({kWine, "cmd", "/c",
                   comoNoWindows(exe()) + " < " + comoNoWindows(arquivo)},
                  {"LC_ALL=C.UTF-8"});
   Terminal& t = *terminal_;
-  EXPECT_EQ(t.esperaFim(30000), 0);
+  EXPECT_EQ(t.esperaFim(), 0);
   const std::string texto = textoDoWine(t.tela());
   EXPECT_EQ(desfechos(texto),
             (std::vector<std::string>{"Digite a operacao", "O resultado e:  II",
@@ -576,22 +614,23 @@ TEST_P(NaJanela, AsDuasCorrentesRedirecionadasTerminamSozinhas) {
     }
     GTEST_SKIP() << "missing /usr/bin/xvfb-run (Debian: xvfb, xauth)";
   }
-  const std::string base = kPrefixo + "-janela-" + GetParam().nome;
+  const std::string base = prefixo() + "-janela-" + GetParam().nome;
   const std::string respostas = base + "-respostas.txt";
   const std::string saida = base + "-saida.txt";
   std::ofstream(respostas, std::ios::binary) << "1 X V\ns\n2 X I\nn\n";
   // Ended by timeout, not at executa's deadline, so that xvfb-run still
   // takes its X server down: status 137 when it had to.
-  auto naJanela = [&](const std::string& comando, const char* segundos) {
+  auto naJanela = [&](const std::string& comando, int segundos) {
     std::remove(saida.c_str());
-    return executa({"xvfb-run", "-a", "timeout", "-s", "KILL", segundos, kWine,
-                    "wineconsole", "cmd", "/c", comando},
-                   "", 120000);
+    return executa(
+        {"xvfb-run", "-a", "timeout", "-s", "KILL", std::to_string(segundos),
+         kWine, "wineconsole", "cmd", "/c", comando},
+        "", 2 * segundos * 1000);
   };
   const std::string programa =
       comoNoWindows(exe()) + " < " + comoNoWindows(respostas);
-  const Execucao redirecionado =
-      naJanela(programa + " > " + comoNoWindows(saida), "90");
+  const Execucao redirecionado = naJanela(
+      programa + " > " + comoNoWindows(saida), prazo(kPrazoDoWineMs) / 1000);
   ASSERT_TRUE(redirecionado.terminou);
   EXPECT_EQ(redirecionado.status, 0) << "waited unseen for a key?\n"
                                      << redirecionado.erros;
@@ -599,7 +638,8 @@ TEST_P(NaJanela, AsDuasCorrentesRedirecionadasTerminamSozinhas) {
   const std::string escrito(std::istreambuf_iterator<char>(arquivo), {});
   EXPECT_EQ(semCR(escrito), executa({kLinux}, "1 X V\ns\n2 X I\nn\n").saida);
 
-  const Execucao naTela = naJanela(programa, "15");
+  // A question waited for: the session does not end by itself.
+  const Execucao naTela = naJanela(programa, 15);
   ASSERT_TRUE(naTela.terminou);
   EXPECT_EQ(naTela.status, 137)
       << "no window was seen: the question did not wait\n"
@@ -618,7 +658,7 @@ TEST_P(NoConsole, EventosDeTeclaViramOsBytesDoTeclado) {
                    "eventos_do_console.exe");
   terminal_ = abreNoWine({kWine, programa}, {}, "cases, ");
   Terminal& t = *terminal_;
-  EXPECT_EQ(t.esperaFim(60000), 0);
+  EXPECT_EQ(t.esperaFim(), 0);
   const std::string texto = textoDoWine(t.tela());
   EXPECT_NE(texto.find("cases, 0 failed"), std::string::npos) << texto;
   EXPECT_EQ(texto.find("FAILED"), std::string::npos) << texto;
@@ -707,7 +747,7 @@ TEST_P(FalhaNoWindows, ConsoleSemNinguemTiraAsTeclasDaEntrada) {
   lancador.replace(lancador.rfind('/') + 1, std::string::npos,
                    "lanca_no_windows.exe");
   const std::string arquivo =
-      kPrefixo + "-sem-ninguem-" + GetParam().nome + ".txt";
+      prefixo() + "-sem-ninguem-" + GetParam().nome + ".txt";
   const std::string entrada = "1 I I\ns\n2 X I\nn\n";
   std::ofstream(arquivo, std::ios::binary) << entrada;
   const std::string linux = executa({kLinux}, entrada).saida;
@@ -729,7 +769,7 @@ TEST_P(FalhaNoWindows, SemHandlePadrao) {
   lancador.replace(lancador.rfind('/') + 1, std::string::npos,
                    "lanca_no_windows.exe");
   const std::string arquivo =
-      kPrefixo + "-sem-handle-" + GetParam().nome + ".txt";
+      prefixo() + "-sem-handle-" + GetParam().nome + ".txt";
   std::ofstream(arquivo, std::ios::binary) << "1 X V n\n";
   const Execucao semEntrada =
       noWine({kWine, lancador, "sem-entrada", comoNoWindows(exe()),

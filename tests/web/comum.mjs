@@ -12,6 +12,35 @@ const require = createRequire(import.meta.url);
 const raiz =
     path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 
+// A wait's deadline in the page's tests, before prazo() scales it: a wait
+// ends as soon as what it waits for comes, so a long one costs nothing when
+// things work.
+export const kPrazoMs = 60000;
+
+// The factor of every deadline, ROMANOS_PRAZO_FATOR in the environment (1
+// when unset), as in the native tests: for a machine slower or busier than
+// most. A factor mistyped would quietly keep the deadlines it meant to change.
+const kFator = (() => {
+  const texto = process.env.ROMANOS_PRAZO_FATOR;
+  if (texto === undefined || texto === '') return 1;
+  const valor = Number(texto);
+  if (!(valor > 0 && valor <= 1000)) {
+    throw new Error(
+        `ROMANOS_PRAZO_FATOR=${texto}: not a number above 0 and up to 1000`);
+  }
+  return valor;
+})();
+
+// ms (kPrazoMs unless given) as this machine's deadline.
+export function prazo(ms = kPrazoMs) {
+  return Math.round(ms * kFator);
+}
+
+// The same, said in a failure message.
+export function prazoDito(ms = kPrazoMs) {
+  return `${prazo(ms)} ms (${ms} x ROMANOS_PRAZO_FATOR ${kFator})`;
+}
+
 export const pastaDoBuild =
     path.resolve(process.env.ROMANOS_BUILD_WEB || path.join(raiz, 'build-web'));
 export const pastaDoSite = path.join(pastaDoBuild, 'site');
@@ -73,13 +102,27 @@ export function iniciaPrograma({entrada = null} = {}) {
   };
 }
 
-// Resolves once cond() holds, checking every few milliseconds.
-export async function ate(cond, ms = 5000) {
-  const limite = Date.now() + ms;
+// Resolves once cond() holds, checking every few milliseconds; ms before
+// prazo() scales it.
+export async function ate(cond, ms = kPrazoMs) {
+  const limite = Date.now() + prazo(ms);
   while (!cond()) {
-    if (Date.now() > limite) throw new Error('timed out waiting');
+    if (Date.now() > limite) throw new Error(`timed out waiting: ${prazoDito(ms)}`);
     await new Promise((r) => setTimeout(r, 5));
   }
+}
+
+// promessa, or a failure that says what was awaited (oQue) once prazo(ms)
+// has passed: a program that hangs fails its test with that, not at ctest's
+// limit with nothing said.
+export function comPrazo(promessa, oQue, ms = kPrazoMs) {
+  let relogio;
+  const limite = new Promise((_, falha) => {
+    relogio = setTimeout(
+        () => falha(new Error(`timed out waiting for ${oQue}: ${prazoDito(ms)}`)),
+        prazo(ms));
+  });
+  return Promise.race([promessa, limite]).finally(() => clearTimeout(relogio));
 }
 
 const tipos = {

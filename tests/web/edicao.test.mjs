@@ -8,7 +8,7 @@ import {after, before, describe, test} from 'node:test';
 import {pathToFileURL} from 'node:url';
 import {chromium} from 'playwright-core';
 
-import {pastaDoSite} from './comum.mjs';
+import {kPrazoMs, pastaDoSite, prazo} from './comum.mjs';
 import {comAjudantes} from './no_navegador.mjs';
 
 const kOpcao = 'Opcao: ';
@@ -20,8 +20,10 @@ const kFim = '\x1b[201~';
 let navegador;
 
 before(async () => {
-  navegador = await chromium.launch(
-      {executablePath: process.env.ROMANOS_CHROMIUM || '/usr/bin/chromium'});
+  navegador = await chromium.launch({
+    executablePath: process.env.ROMANOS_CHROMIUM || '/usr/bin/chromium',
+    timeout: prazo(2 * kPrazoMs),
+  });
 });
 
 after(async () => {
@@ -31,6 +33,7 @@ after(async () => {
 // antesDoPrograma: a function run in the page before its own script.
 async function abre(antesDoPrograma = null) {
   const pagina = await navegador.newPage({viewport: {width: 900, height: 700}});
+  pagina.setDefaultTimeout(prazo());
   if (antesDoPrograma) await pagina.addInitScript(antesDoPrograma);
   const problemas = [];
   pagina.on('console', (m) => {
@@ -58,8 +61,8 @@ function saida(pagina) {
 }
 
 // Waits until the session's output ends with texto, new since the last
-// wait.
-async function espera(pagina, texto, timeout = 20000) {
+// wait; ms before prazo() scales it.
+async function espera(pagina, texto, ms = kPrazoMs) {
   await pagina.waitForFunction(([t, d]) => {
     const s = window.romanos.atual.saida;
     if (s.length <= d || s.length < t.length) return false;
@@ -67,7 +70,7 @@ async function espera(pagina, texto, timeout = 20000) {
       if (s[s.length - t.length + i] !== t.charCodeAt(i)) return false;
     }
     return true;
-  }, [texto, pagina.visto], {timeout});
+  }, [texto, pagina.visto], {timeout: prazo(ms)});
   pagina.visto = await pagina.evaluate(() => window.romanos.atual.saida.length);
 }
 
@@ -93,37 +96,50 @@ async function chegaAPergunta(pagina) {
   await espera(pagina, kPergunta);
 }
 
+// Sends the pieces pausa ms apart: false if a piece reached the page more
+// than 180 ms after the one before, where the program may take what came
+// so far for a key of its own, as it should. A loaded machine that
+// stretched a pause that far shows nothing.
+async function emPedacos(p, pedacos, pausa) {
+  let aTempo = true;
+  let antes = null;
+  for (const pedaco of pedacos) {
+    const chegou = await p.evaluate((d) => {
+      window.romanos.terminal.input(d);
+      return performance.now();
+    }, pedaco);
+    if (antes !== null && chegou - antes > 180) aTempo = false;
+    antes = chegou;
+    await new Promise((r) => setTimeout(r, pausa));
+  }
+  return aTempo;
+}
+
 describe('pasted at the question', () => {
   const casos = {
-    'through xterm': async (p) => cola(p, '1 I I\n2 X I\n'),
-    'line by line': async (p) => {
-      await envia(p, kInicio + '1 I I\r');
-      await new Promise((r) => setTimeout(r, 20));
-      await envia(p, '2 X I\r' + kFim);
-    },
-    'cut in mid-line': async (p) => {
-      for (const pedaco of [kInicio + '1 I', ' I\r2 X', ' I\r' + kFim]) {
-        await envia(p, pedaco);
-        await new Promise((r) => setTimeout(r, 30));
-      }
-    },
-    'cut in a UTF-8 character': async (p) => {
-      await envia(p, kInicio + '1 I I\r2 X \u00e7');
-      await envia(p, '\x7fI\r' + kFim);
-    },
-    'cut in a marker': async (p) => {
-      for (const pedaco of ['\x1b[20', '0~1 I I\r2 X I\r\x1b', '[201~']) {
-        await envia(p, pedaco);
-        await new Promise((r) => setTimeout(r, 30));
-      }
-    },
+    'through xterm': async (p) => cola(p, '1 I I\n2 X I\n').then(() => true),
+    'line by line': (p) => emPedacos(p, [kInicio + '1 I I\r', '2 X I\r' + kFim], 20),
+    'cut in mid-line':
+        (p) => emPedacos(p, [kInicio + '1 I', ' I\r2 X', ' I\r' + kFim], 30),
+    'cut in a UTF-8 character':
+        (p) => emPedacos(p, [kInicio + '1 I I\r2 X \u00e7', '\x7fI\r' + kFim], 0),
+    'cut in a marker':
+        (p) => emPedacos(p, ['\x1b[20', '0~1 I I\r2 X I\r\x1b', '[201~'], 30),
   };
   for (const [nome, colagem] of Object.entries(casos)) {
     test(nome + ': its lines answer the prompts, never the question',
-         async () => {
-           const pagina = await abre();
-           await chegaAPergunta(pagina);
-           await colagem(pagina);
+         async (t) => {
+           let pagina;
+           for (let vez = 0;; ++vez) {
+             if (vez === 5) {
+               t.skip('the machine never kept the pauses under 180 ms');
+               return;
+             }
+             pagina = await abre();
+             await chegaAPergunta(pagina);
+             if (await colagem(pagina)) break;
+             await pagina.close();
+           }
            await new Promise((r) => setTimeout(r, 100));
            assert.ok(!(await saida(pagina)).includes('Opcao Invalida'));
            for (const numeral of ['II', 'IX']) {
@@ -146,7 +162,7 @@ test('a 200 K line pasted at the question goes whole to the next prompt',
        await pagina.keyboard.type('s');
        await espera(pagina, kOpcao);
        await pagina.keyboard.press('Enter');
-       await espera(pagina, 'O resultado e:  XV\n' + kPergunta, 60000);
+       await espera(pagina, 'O resultado e:  XV\n' + kPergunta, 2 * kPrazoMs);
        await pagina.semProblemas();
      });
 
@@ -158,10 +174,10 @@ test('Ctrl-C ends the program in the middle of a long paste', async () => {
   const linhas = 50000;
   await cola(pagina, 'x\n'.repeat(linhas));
   await pagina.waitForFunction(
-      () => window.romanos.atual.saida.length > 5000, null, {timeout: 20000});
+      () => window.romanos.atual.saida.length > 5000, null, {timeout: prazo()});
   await pagina.keyboard.press('Control+c');
   await pagina.waitForFunction(
-      () => window.romanos.atual.fim !== null, null, {timeout: 5000});
+      () => window.romanos.atual.fim !== null, null, {timeout: prazo()});
   assert.equal(await pagina.evaluate(() => window.romanos.atual.fim),
                'interrompido');
   // Fewer bytes than the refusals of every line would have taken.
@@ -181,7 +197,7 @@ test('Ctrl-\\ ends the program as Ctrl-C does', async () => {
   await pagina.keyboard.type('1 X');
   await envia(pagina, '\x1c');
   await pagina.waitForFunction(
-      () => window.romanos.atual.fim !== null, null, {timeout: 5000});
+      () => window.romanos.atual.fim !== null, null, {timeout: prazo()});
   assert.equal(await pagina.evaluate(() => window.romanos.atual.fim),
                'interrompido');
   await pagina.semProblemas();
@@ -402,7 +418,7 @@ test('a width change redraws the line being edited at once', async () => {
         (c) => window.romanos.terminal.cols !== c, antes);
     const colunas = await pagina.evaluate(() => window.romanos.terminal.cols);
     let vista;
-    const limite = Date.now() + 3000;
+    const limite = Date.now() + prazo();
     for (;;) {
       vista = await tela(pagina);
       const {linhas, cursor} = vista;

@@ -16,6 +16,11 @@ import {existsSync} from 'node:fs';
 import {writeFile} from 'node:fs/promises';
 import net from 'node:net';
 
+import {kPrazoMs, prazo} from './comum.mjs';
+
+// A browser or its driver starting on a busy machine.
+const kPrazoDoInicioMs = 2 * kPrazoMs;
+
 export const kMotores = ['chromium', 'firefox', 'webkit'];
 
 export const executaveis = {
@@ -66,12 +71,14 @@ function vigiaProblemas(pagina) {
 async function abreChromium() {
   const {chromium} = await import('playwright-core');
   const navegador =
-      await chromium.launch({executablePath: executaveis.chromium});
+      await chromium.launch(
+          {executablePath: executaveis.chromium, timeout: prazo(kPrazoDoInicioMs)});
   return {
     nome: 'chromium',
     async abre({largura = 900, altura = 700} = {}) {
       const contexto =
           await navegador.newContext({viewport: {width: largura, height: altura}});
+      contexto.setDefaultTimeout(prazo());
       const pagina = await contexto.newPage();
       const problemas = vigiaProblemas(pagina);
       return {
@@ -96,12 +103,14 @@ async function abreFirefox() {
     executablePath: executaveis.firefox,
     headless: true,
     protocol: 'webDriverBiDi',
+    timeout: prazo(kPrazoDoInicioMs),
   });
   return {
     nome: 'firefox',
     async abre({largura = 900, altura = 700} = {}) {
       const contexto = await navegador.createBrowserContext();
       const pagina = await contexto.newPage();
+      pagina.setDefaultTimeout(prazo());
       await pagina.setViewport({width: largura, height: altura});
       const problemas = vigiaProblemas(pagina);
       return {
@@ -159,6 +168,8 @@ async function abreWebkit() {
   const base = `http://127.0.0.1:${porta}`;
   async function pede(metodo, caminho, corpo) {
     const resposta = await fetch(base + caminho, {
+      // A driver that hangs fails the test that asked, with this said.
+      signal: AbortSignal.timeout(prazo(kPrazoDoInicioMs)),
       method: metodo,
       headers: {'Content-Type': 'application/json'},
       body: corpo === undefined ? undefined : JSON.stringify(corpo),
@@ -169,7 +180,7 @@ async function abreWebkit() {
     }
     return json.value;
   }
-  const limite = Date.now() + 20000;
+  const limite = Date.now() + prazo(kPrazoDoInicioMs);
   for (;;) {
     try {
       const estado = await pede('GET', '/status');
@@ -205,6 +216,9 @@ async function abreWebkit() {
       });
       const s = `/session/${sessionId}`;
       aberta = s;
+      // The driver's own limits for a script and a page, as the tests'.
+      await pede('POST', s + '/timeouts',
+                 {script: prazo(), pageLoad: prazo(kPrazoDoInicioMs)});
       await pede('POST', s + '/window/rect', {width: largura, height: altura});
       const teclas = async (valores) => pede('POST', s + '/actions', {
         actions: [{

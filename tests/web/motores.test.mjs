@@ -8,7 +8,7 @@ import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {after, before, describe, test} from 'node:test';
 
-import {pastaDoSite, serveOSite, sessoes} from './comum.mjs';
+import {pastaDoSite, prazo, prazoDito, serveOSite, sessoes} from './comum.mjs';
 import {abreMotor, motoresPedidos} from './motores.mjs';
 import {comAjudantes} from './no_navegador.mjs';
 
@@ -32,7 +32,7 @@ after(() => servidor?.close());
 // Waits until the current session's output ends with texto, new since the
 // last wait on that page.
 async function espera(pagina, texto) {
-  const limite = Date.now() + 10000;
+  const limite = Date.now() + prazo();
   for (;;) {
     const s = await pagina.avalia(comAjudantes('saida()'));
     if (s.length > (pagina.visto || 0) && s.endsWith(texto)) {
@@ -41,18 +41,21 @@ async function espera(pagina, texto) {
     }
     if (Date.now() > limite) {
       throw new Error(
-          `timed out waiting for ${JSON.stringify(texto)}; output so far:\n${s}`);
+          `timed out waiting for ${JSON.stringify(texto)} (${prazoDito()}); ` +
+          `output so far:\n${s}`);
     }
     await new Promise((r) => setTimeout(r, 20));
   }
 }
 
 async function ateOFim(pagina) {
-  const limite = Date.now() + 10000;
+  const limite = Date.now() + prazo();
   for (;;) {
     const fim = await pagina.avalia('window.romanos.atual.fim');
     if (fim !== null) return fim;
-    if (Date.now() > limite) throw new Error('timed out waiting for the end');
+    if (Date.now() > limite) {
+      throw new Error(`timed out waiting for the end: ${prazoDito()}`);
+    }
     await new Promise((r) => setTimeout(r, 20));
   }
 }
@@ -62,12 +65,12 @@ const tela = (pagina) => pagina.avalia(comAjudantes('tela()'));
 const noPagina = (pagina, expressao) => pagina.avalia(comAjudantes(expressao));
 
 async function pronta(pagina) {
-  for (let i = 0; i < 500; ++i) {
+  for (const limite = Date.now() + prazo(); Date.now() < limite;) {
     if (await pagina.avalia('!!(window.romanos && window.romanos.terminal)'))
       return;
     await new Promise((r) => setTimeout(r, 20));
   }
-  throw new Error('the page never started');
+  throw new Error(`the page never started: ${prazoDito()}`);
 }
 
 // Every way text reaches the page, each giving the line at the first prompt
@@ -413,7 +416,7 @@ for (const motor of motoresPedidos()) {
             await pagina.avalia(
                 `Promise.race([
                   navigator.serviceWorker.ready.then((r) => !!r.active),
-                  new Promise((r) => setTimeout(() => r(false), 10000))])`),
+                  new Promise((r) => setTimeout(() => r(false), ${prazo()}))])`),
             true);
       } finally {
         proprio.close();

@@ -12,7 +12,7 @@ import {describe, test} from 'node:test';
 import {fileURLToPath} from 'node:url';
 import vm from 'node:vm';
 
-import {ate, iniciaPrograma, serveOSite, sessoes} from './comum.mjs';
+import {ate, comPrazo, iniciaPrograma, serveOSite, sessoes} from './comum.mjs';
 
 const require = createRequire(import.meta.url);
 const kOpcao = 'Opcao: ';
@@ -25,7 +25,7 @@ describe('every transcript over a pipe', () => {
   for (const sessao of sessoes()) {
     test(sessao.nome, async () => {
       const programa = iniciaPrograma({entrada: sessao.entrada});
-      assert.deepEqual(await programa.fim, {status: 0});
+      assert.deepEqual(await comPrazo(programa.fim, 'the end of the program'), {status: 0});
       assert.equal(
           programa.saida().toString('latin1'), sessao.saida.toString('latin1'));
     });
@@ -55,7 +55,7 @@ describe('at the keyboard', () => {
     await p.quando(kOpcao, '1 X V\r');
     await p.quando(kPergunta, 's');
     await p.quando(kOpcao, '\x04');
-    await p.fim;
+    await comPrazo(p.fim, 'the end of the program');
     assert.match(p.tela(), /Opcao: 1 X V\r\nDigite o primeiro/);
     assert.ok(
         p.tela().includes(kPergunta + '\r\n\r\n\r\n\r\nDigite a operacao'),
@@ -68,7 +68,7 @@ describe('at the keyboard', () => {
     await p.quando(kPergunta, 's');
     await p.quando(kPergunta, 'n');
     await p.quando(kPausa, 'x');
-    assert.deepEqual(await p.fim, {status: 0});
+    assert.deepEqual(await comPrazo(p.fim, 'the end of the program'), {status: 0});
     assert.ok(p.texto().includes('O resultado e:  II\n'));
     assert.ok(p.texto().includes('O resultado e:  IX\n'));
     assert.ok(!p.texto().includes('Opcao Invalida'), p.texto());
@@ -84,7 +84,7 @@ describe('at the keyboard', () => {
     await p.quando(kOpcao, '\r');
     await p.quando(kPergunta, 'n');
     await p.quando(kPausa, 'x');
-    await p.fim;
+    await comPrazo(p.fim, 'the end of the program');
     assert.ok(p.texto().includes('O resultado e:  XV\n'), p.texto());
     assert.ok(p.tela().includes('1 XX\b \b V\r\n'), p.tela());
   });
@@ -96,7 +96,7 @@ describe('at the keyboard', () => {
     await p.quando(kOpcao, '1 MMMDCCCLXXXVI\u00e3\x7fI I\r');
     await p.quando(kPergunta, 'n');
     await p.quando(kPausa, 'x');
-    await p.fim;
+    await comPrazo(p.fim, 'the end of the program');
     assert.ok(
         p.texto().includes('O resultado e:  MMMDCCCLXXXVIII\n'), p.texto());
     assert.ok(p.tela().includes('MMMDCCCLXXXVI\u00e3\b \bI I'), p.tela());
@@ -108,7 +108,7 @@ describe('at the keyboard', () => {
     await p.quando(kPergunta, '\x1b[A');
     await p.quando(kPergunta, 'n');
     await p.quando(kPausa, 'x');
-    await p.fim;
+    await comPrazo(p.fim, 'the end of the program');
     assert.equal(p.texto().split('Opcao Invalida\n').length, 2, p.texto());
     assert.ok(
         p.texto().endsWith(kPergunta + '\n Fim \n' + kPausa + '\n'), p.texto());
@@ -118,7 +118,7 @@ describe('at the keyboard', () => {
     const p = teclado();
     await p.quando(kOpcao, '1 X\r');
     await p.quando('(em maiusculo): ', '\x04');
-    assert.deepEqual(await p.fim, {status: 0});
+    assert.deepEqual(await comPrazo(p.fim, 'the end of the program'), {status: 0});
     assert.ok(
         p.texto().endsWith(
             'Digite o segundo numero romano (em maiusculo): \n Fim \n'),
@@ -129,7 +129,7 @@ describe('at the keyboard', () => {
     const p = teclado();
     await p.quando(kOpcao, '1 X V\r');
     await p.quando(kPergunta, '\x03');
-    assert.equal(await p.fim, 'interrompido');
+    assert.equal(await comPrazo(p.fim, 'the end of the program'), 'interrompido');
     assert.ok(p.tela().endsWith(kPergunta + kInterrompido), p.tela());
     assert.ok(!p.texto().includes('Fim'), p.texto());
   });
@@ -145,7 +145,7 @@ describe('at the keyboard', () => {
     await p.quando(kPergunta, '\x1b');
     await new Promise((r) => setTimeout(r, 10));
     p.console.digita('\x03');
-    assert.equal(await p.fim, 'interrompido');
+    assert.equal(await comPrazo(p.fim, 'the end of the program'), 'interrompido');
     await depoisDoFim();
     assert.ok(p.texto().endsWith(kPergunta), p.texto());
     assert.ok(p.tela().endsWith(kPergunta + kInterrompido), p.tela());
@@ -153,7 +153,7 @@ describe('at the keyboard', () => {
     // Before the program has even started.
     const cedo = teclado();
     cedo.console.digita('\x03');
-    assert.equal(await cedo.fim, 'interrompido');
+    assert.equal(await comPrazo(cedo.fim, 'the end of the program'), 'interrompido');
     await depoisDoFim();
     assert.equal(cedo.texto(), '');
     // Paste marking was never turned on, so there is none to turn off.
@@ -169,7 +169,7 @@ describe('at the keyboard', () => {
     await p.quando(kOpcao, '\r');
     // Ctrl-D with the answer: the end of input at the next prompt.
     await p.quando(kPergunta, 's\x04');
-    assert.deepEqual(await p.fim, {status: 0});
+    assert.deepEqual(await comPrazo(p.fim, 'the end of the program'), {status: 0});
     const texto = p.texto();
     const resultados =
         [...texto.matchAll(/O resultado e: {2}(\w+)/g)].map((m) => m[1]);

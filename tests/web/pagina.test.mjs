@@ -13,7 +13,7 @@ import {after, before, describe, test} from 'node:test';
 import {pathToFileURL} from 'node:url';
 import {chromium} from 'playwright-core';
 
-import {pastaDoBuild, pastaDoSite, serveOSite, sessoes} from './comum.mjs';
+import {kPrazoMs, pastaDoBuild, pastaDoSite, prazo, serveOSite, sessoes} from './comum.mjs';
 import {comAjudantes} from './no_navegador.mjs';
 
 const kTela = path.join(pastaDoBuild, 'tela.png');
@@ -28,8 +28,10 @@ let servidor;
 let base;
 
 before(async () => {
-  navegador = await chromium.launch(
-      {executablePath: process.env.ROMANOS_CHROMIUM || '/usr/bin/chromium'});
+  navegador = await chromium.launch({
+    executablePath: process.env.ROMANOS_CHROMIUM || '/usr/bin/chromium',
+    timeout: prazo(2 * kPrazoMs),
+  });
   servidor = await serveOSite();
   base = `http://127.0.0.1:${servidor.address().port}/`;
 });
@@ -39,12 +41,19 @@ after(async () => {
   servidor?.close();
 });
 
+// A browser context whose waits all have the tests' deadline.
+async function contextoNovo(opcoes) {
+  const contexto = await navegador.newContext(opcoes);
+  contexto.setDefaultTimeout(prazo());
+  return contexto;
+}
+
 // A page with its problems collected: console errors, uncaught exceptions,
 // failed requests, error statuses and requests outside the site. opcoes are
 // those of a browser context (its viewport, touch, ...); inicial, a script
 // run in the page before its own.
 async function abre(url, opcoes = {viewport: {width: 900, height: 700}}, inicial = null) {
-  const contexto = await navegador.newContext(opcoes);
+  const contexto = await contextoNovo(opcoes);
   if (inicial) await contexto.addInitScript(inicial);
   const pagina = await contexto.newPage();
   const problemas = [];
@@ -83,13 +92,13 @@ async function espera(pagina, texto) {
   await pagina.waitForFunction(([t, d]) => {
     const s = window.romanos.atual.saida;
     return s.length > d && String.fromCharCode(...s).endsWith(t);
-  }, [texto, desde], {timeout: 10000});
+  }, [texto, desde], {timeout: prazo()});
   pagina.visto = (await saida(pagina)).length;
 }
 
 async function ateOFim(pagina) {
   await pagina.waitForFunction(
-      () => window.romanos.atual.fim !== null, null, {timeout: 10000});
+      () => window.romanos.atual.fim !== null, null, {timeout: prazo()});
   return pagina.evaluate(() => window.romanos.atual.fim);
 }
 
@@ -548,7 +557,7 @@ async function colaEFecha(pagina, linhas) {
       (n) => window.romanos.terminal.paste('x\n'.repeat(n)), linhas);
   await pagina.keyboard.press('Control+d');
   await pagina.waitForFunction(
-      () => window.romanos.atual.fim !== null, null, {timeout: 120000});
+      () => window.romanos.atual.fim !== null, null, {timeout: prazo(2 * kPrazoMs)});
   return pagina.evaluate(() => window.romanos.atual.fim);
 }
 
@@ -649,7 +658,7 @@ describe('screen-reader mode under a long paste', () => {
            const log = document.getElementById('anuncios');
            return log.lastElementChild?.textContent === 'Opcao:' &&
                log.textContent.includes('coladas');
-         }, null, {timeout: 120000});
+         }, null, {timeout: prazo(2 * kPrazoMs)});
          const log = await entradas(pagina);
          assert.deepEqual(log.slice(-2), ['50 000 linhas coladas', 'Opcao:']);
          assert.ok(log.length <= 20, String(log.length));
@@ -665,24 +674,30 @@ describe('screen-reader mode under a long paste', () => {
 
   test('a 20,000-line paste takes at most 1.5 times as long as with the mode off',
        async () => {
-         // Each mode three times, interleaved, and the fastest of each: the
-         // machine is shared.
+         // Each mode at least three times, interleaved, and the fastest of
+         // each: the machine is shared. Where other work slowed the one
+         // more than the other, up to three more of each tell that apart
+         // from a mode that is slow every time.
          const tempos = {0: [], 1: []};
-         for (const leitor of ['0', '1', '0', '1', '0', '1']) {
-           const pagina = await abre(base + '?leitor=' + leitor);
-           await espera(pagina, kOpcao);
-           const inicio = Date.now();
-           assert.equal(await colaEFecha(pagina, 20000), 'terminou');
-           tempos[leitor].push(Date.now() - inicio);
-           await pagina.semProblemas();
+         const proporcao = () => Math.min(...tempos[1]) / Math.min(...tempos[0]);
+         for (let vez = 0; vez < 6 && (vez < 3 || proporcao() > 1.5); ++vez) {
+           for (const leitor of ['0', '1']) {
+             const pagina = await abre(base + '?leitor=' + leitor);
+             await espera(pagina, kOpcao);
+             const inicio = Date.now();
+             assert.equal(await colaEFecha(pagina, 20000), 'terminou');
+             tempos[leitor].push(Date.now() - inicio);
+             await pagina.semProblemas();
+           }
          }
-         const desligado = Math.min(...tempos[0]);
-         const ligado = Math.min(...tempos[1]);
-         assert.ok(ligado <= 1.5 * desligado, JSON.stringify(tempos));
+         assert.ok(proporcao() <= 1.5, JSON.stringify(tempos));
        });
 });
 
 describe('loading', () => {
+  // xterm.js held back by the server this long, far longer than the page
+  // takes to be painted or to fetch the program, however busy the machine.
+  const kAtrasoDoXterm = prazo(5000);
   const kTiposDoWasm = [
     ['application/wasm', 'compiled as it streams'],
     ['application/octet-stream', 'a server that does not know the type'],
@@ -692,7 +707,7 @@ describe('loading', () => {
       const proprio = await serveOSite(pastaDoSite, {outrosTipos: {'.wasm': tipo}});
       try {
         const endereco = `http://127.0.0.1:${proprio.address().port}/`;
-        const contexto = await navegador.newContext();
+        const contexto = await contextoNovo();
         const pagina = await contexto.newPage();
         const pedidos = [];
         pagina.on('request', (r) => pedidos.push(new URL(r.url()).pathname));
@@ -721,31 +736,35 @@ describe('loading', () => {
   }
 
   test('the page is painted before its scripts have come', async () => {
-    const proprio = await serveOSite(pastaDoSite, {atrasos: {'/xterm/xterm.js': 1500}});
+    const proprio =
+        await serveOSite(pastaDoSite, {atrasos: {'/xterm/xterm.js': kAtrasoDoXterm}});
     try {
-      const contexto = await navegador.newContext();
+      const contexto = await contextoNovo();
       const pagina = await contexto.newPage();
-      const inicio = Date.now();
-      const carregada = pagina.goto(`http://127.0.0.1:${proprio.address().port}/`);
-      await pagina.waitForFunction(
-          () => performance.getEntriesByName('first-contentful-paint').length > 0,
-          null, {timeout: 10000, polling: 20});
-      const pintada = Date.now() - inicio;
-      assert.ok(pintada < 1000, `first paint after ${pintada} ms`);
+      await pagina.goto(`http://127.0.0.1:${proprio.address().port}/`);
+      await espera(pagina, kOpcao);
+      // In the page's own clock: the first paint against the arrival of
+      // the script held back, not against a time a busy machine can pass.
+      const {pintura, xterm} = await pagina.evaluate(() => ({
+        pintura: performance.getEntriesByName('first-contentful-paint')[0]?.startTime,
+        xterm: performance.getEntriesByType('resource')
+                   .find((e) => new URL(e.name).pathname === '/xterm/xterm.js')
+                   ?.responseEnd,
+      }));
+      assert.ok(pintura < xterm, `first paint at ${pintura} ms, xterm.js at ${xterm} ms`);
       assert.equal(
           await pagina.locator('meta[name=description]').getAttribute('content') !== '',
           true);
-      await carregada;
-      await espera(pagina, kOpcao);
       await contexto.close();
     } finally {
       proprio.close();
     }
   });
   test('the program downloads while xterm.js is still coming', async () => {
-    const proprio = await serveOSite(pastaDoSite, {atrasos: {'/xterm/xterm.js': 1500}});
+    const proprio =
+        await serveOSite(pastaDoSite, {atrasos: {'/xterm/xterm.js': kAtrasoDoXterm}});
     try {
-      const contexto = await navegador.newContext();
+      const contexto = await contextoNovo();
       const pagina = await contexto.newPage();
       const quando = {};
       pagina.on('request', (r) => {
@@ -778,7 +797,7 @@ describe('loading', () => {
         () => getComputedStyle(document.getElementById('terminal')).display), 'none');
     await pagina.evaluate(() => document.getElementById('esconde').remove());
     await pagina.waitForFunction(() => window.romanos.terminal.cols >= 80, null,
-                                 {timeout: 5000});
+                                 {timeout: prazo()});
     // Nothing hidden takes the focus: the visitor taps the terminal.
     await pagina.click('#terminal');
     await digita(pagina, '1 X V\n');
@@ -848,10 +867,10 @@ describe('loading', () => {
 // Waits for the site's worker to have kept its copy, failing if it never
 // does.
 async function comCopia(pagina) {
-  assert.equal(await pagina.evaluate(() => Promise.race([
+  assert.equal(await pagina.evaluate((ms) => Promise.race([
     navigator.serviceWorker.ready.then((r) => !!r.active),
-    new Promise((r) => setTimeout(() => r(false), 10000)),
-  ])), true, 'no service worker became active');
+    new Promise((r) => setTimeout(() => r(false), ms)),
+  ]), prazo()), true, 'no service worker became active');
 }
 
 describe('offline and installable', () => {
@@ -866,7 +885,9 @@ describe('offline and installable', () => {
     const perfil = await mkdtemp(path.join(os.tmpdir(), 'romanos-perfil-'));
     const contexto = await chromium.launchPersistentContext(perfil, {
       executablePath: process.env.ROMANOS_CHROMIUM || '/usr/bin/chromium',
+      timeout: prazo(2 * kPrazoMs),
     });
+    contexto.setDefaultTimeout(prazo());
     const pagina = contexto.pages()[0] || await contexto.newPage();
     const problemas = [];
     pagina.on('console', (m) => {
@@ -908,7 +929,7 @@ describe('offline and installable', () => {
          let proprio = await serveOSite(pasta);
          const porta = proprio.address().port;
          const endereco = `http://127.0.0.1:${porta}/`;
-         const contexto = await navegador.newContext();
+         const contexto = await contextoNovo();
          const pagina = await contexto.newPage();
          const caches = () => pagina.evaluate(() => caches.keys());
          try {
@@ -926,7 +947,7 @@ describe('offline and installable', () => {
            await writeFile(indice, (await readFile(indice, 'utf8'))
                                        .replace('<h1>', '<h1 data-versao="99">'));
            await pagina.reload();
-           for (const limite = Date.now() + 10000;
+           for (const limite = Date.now() + prazo();
                 (await caches()).join() !== seguinte;) {
              assert.ok(Date.now() < limite, (await caches()).join());
              await new Promise((r) => setTimeout(r, 100));
