@@ -5,7 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "platform/console.h"
+#include "linha/console.h"
 
 #ifndef ROMANOS_VERSAO
 #error "the build defines ROMANOS_VERSAO from the project's version"

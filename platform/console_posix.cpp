@@ -16,9 +16,9 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "platform/colagem_vt.h"
-#include "platform/console.h"
-#include "platform/teclas_vt.h"
+#include "linha/colagem_vt.h"
+#include "linha/console.h"
+#include "linha/teclas_vt.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 #include <cstddef>
 
-#include "platform/colagem_vt.h"
-#include "platform/console.h"
-#include "platform/teclas_vt.h"
-#include "utf8.h"
+#include "linha/colagem_vt.h"
+#include "linha/console.h"
+#include "linha/teclas_vt.h"
+#include "linha/utf8.h"
 
 // The instance's console is Module.romanosConsole, one per session, so a
 // restarted session never sees the keys of the one before.

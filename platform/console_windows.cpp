@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "utf8.h"
+#include "linha/console.h"
+#include "linha/utf8.h"
 
 namespace {
 

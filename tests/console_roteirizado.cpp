@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/teclas_vt.h"
+#include "linha/teclas_vt.h"
 
 ConsoleRoteirizado roteiro;
 

@@ -5,7 +5,7 @@
 #include <deque>
 #include <string>
 
-#include "platform/console.h"
+#include "linha/console.h"
 
 struct ConsoleRoteirizado {
   // Standard input when it is a file, or, on a console with a line input

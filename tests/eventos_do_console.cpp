@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "linha/console.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The console's keyboard in process, on a scripted console: which typed
 // key answers a question and which goes to a line, and the line editor.
-#include "teclado.h"
+#include "linha/teclado.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "linha/console.h"
 #include "tests/console_roteirizado.h"
 #include "tests/sessoes.h"
 

@@ -1,7 +1,7 @@
 // The key decoder of VT terminals: each key whole, and cut short, waits for
 // its rest or, once nothing more comes, is given up whole with none of its
 // bytes typed.
-#include "platform/teclas_vt.h"
+#include "linha/teclas_vt.h"
 
 #include <gtest/gtest.h>
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "editor.h"
-#include "platform/teclas_vt.h"
-#include "teclado.h"
+#include "linha/editor.h"
+#include "linha/teclado.h"
+#include "linha/teclas_vt.h"
 #include "tests/console_roteirizado.h"
 
 namespace {

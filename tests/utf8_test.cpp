@@ -1,5 +1,5 @@
 // The columns and the characters drawn as one, as a terminal draws them.
-#include "utf8.h"
+#include "linha/utf8.h"
 
 #include <gtest/gtest.h>
 

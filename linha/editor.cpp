@@ -1,7 +1,7 @@
 // The line editor: state, keys and drawing.
-#include "editor.h"
+#include "linha/editor.h"
 
-#include "utf8.h"
+#include "linha/utf8.h"
 
 namespace editor {
 

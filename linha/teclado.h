@@ -1,17 +1,17 @@
 // The keyboard of a console and the input stream typed at it: the one place
 // that decides which typed key answers a question and which goes to a line,
 // edited by the line editor (editor.h).
-#ifndef ROMANOS_TECLADO_H
-#define ROMANOS_TECLADO_H
+#ifndef ROMANOS_LINHA_TECLADO_H
+#define ROMANOS_LINHA_TECLADO_H
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
 #include "dialogo.h"
-#include "editor.h"
-#include "platform/console.h"
-#include "texto_adiantado.h"
+#include "linha/console.h"
+#include "linha/editor.h"
+#include "linha/texto_adiantado.h"
 
 class TecladoDoConsole final : public Teclado {
  public:

@@ -1,5 +1,5 @@
 // UTF-8 decoding, display widths and graphemes.
-#include "utf8.h"
+#include "linha/utf8.h"
 
 #if !defined(_WIN32)
 #include <clocale>

@@ -1,8 +1,8 @@
 // UTF-8 and the columns a display gives each character: the one place that
 // knows how many bytes a character takes, how wide it is drawn, and which
 // characters are drawn together as one.
-#ifndef ROMANOS_UTF8_H
-#define ROMANOS_UTF8_H
+#ifndef ROMANOS_LINHA_UTF8_H
+#define ROMANOS_LINHA_UTF8_H
 
 #include <cstddef>
 

@@ -17,7 +17,7 @@
 // lines typed at it; the text typed ahead goes to the stream through it.
 // When standard input is not what is typed at the keyboard (a file), what
 // is typed can only ever be keys.
-#include "teclado.h"
+#include "linha/teclado.h"
 
 #include <cstring>
 

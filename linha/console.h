@@ -4,8 +4,8 @@
 // A console hands over whole keys and bytes of standard input; which key
 // goes to a question and which to a line, and how a line is edited, is
 // decided in one place above it, the console's keyboard (teclado.h).
-#ifndef ROMANOS_PLATFORM_CONSOLE_H
-#define ROMANOS_PLATFORM_CONSOLE_H
+#ifndef ROMANOS_LINHA_CONSOLE_H
+#define ROMANOS_LINHA_CONSOLE_H
 
 #include <cstddef>
 

@@ -1,7 +1,7 @@
 // Text and keys typed ahead, taken in order.
-#include "texto_adiantado.h"
+#include "linha/texto_adiantado.h"
 
-#include "utf8.h"
+#include "linha/utf8.h"
 
 void TextoAdiantado::acrescenta(const char* texto, std::size_t tamanho,
                                 bool mostrado) {

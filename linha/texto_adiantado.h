@@ -1,14 +1,14 @@
 // What was typed ahead of the prompt that takes it: pasted, or come in the
 // same burst as a key. Text, and the editing keys among it, in the order
 // typed.
-#ifndef ROMANOS_TEXTO_ADIANTADO_H
-#define ROMANOS_TEXTO_ADIANTADO_H
+#ifndef ROMANOS_LINHA_TEXTO_ADIANTADO_H
+#define ROMANOS_LINHA_TEXTO_ADIANTADO_H
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "linha/console.h"
 
 // Read from a head index, so that taking it all costs as much as it is
 // long, however large.

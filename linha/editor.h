@@ -2,14 +2,14 @@
 // what the terminal is sent so that its rows show the prompt and the line,
 // once, with the cursor where the next key acts. Knows nothing of where
 // keys come from or where the bytes go.
-#ifndef ROMANOS_EDITOR_H
-#define ROMANOS_EDITOR_H
+#ifndef ROMANOS_LINHA_EDITOR_H
+#define ROMANOS_LINHA_EDITOR_H
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "linha/console.h"
 
 namespace editor {
 
