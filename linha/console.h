@@ -53,7 +53,7 @@ bool entradaEhTeclado();
 // shows the lines typed at it, read through leEntrada. Otherwise the
 // program edits them itself from the keys, and the keyboard stays in key
 // mode from the first read to the end.
-bool editaLinhas();
+bool temLinhaPropria();
 
 // --- Only on a console that edits lines itself ---
 
@@ -71,7 +71,7 @@ std::size_t tomaLinhaDigitada(char* destino, std::size_t capacidade,
 // line ending with its line end: edits it in place as the console's line
 // input would have, shows it as it would have, and returns how many bytes
 // are left for the stream.
-std::size_t mostraDigitado(char* linha, std::size_t tamanho);
+std::size_t editaEMostraDigitado(char* linha, std::size_t tamanho);
 
 // --- Keys ---
 
@@ -143,10 +143,6 @@ Edicao edicao();
 // encoding, not recoded: the echo of a line and the sequences that redraw
 // it. Never into standard output when that is a file or a pipe.
 void ecoa(const char* texto, std::size_t tamanho);
-
-// Whether standard output is that display, so that the prompt written
-// there is on the screen where the line is edited.
-bool saidaNaTela();
 
 // How many columns the display has; 0 when it is not known.
 int colunas();

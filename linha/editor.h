@@ -97,8 +97,6 @@ class Editor {
   std::string tiraEco();
   bool temEco() const { return !eco_.empty(); }
   std::size_t tamanhoDoEco() const { return eco_.size(); }
-  // The row of the cursor, below the prompt's first.
-  std::size_t linhaDoCursor() const { return cursor_.linha; }
 
  private:
   Fim aplicaCaractere(const char* bytes, std::size_t tamanho);

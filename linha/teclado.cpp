@@ -40,14 +40,14 @@ TecladoDoConsole::TecladoDoConsole(Saida& saida) : saida_(saida) {
 
 TecladoDoConsole::~TecladoDoConsole() {
   descarregaEco();
-  if (!console::editaLinhas()) console::desligaModoTecla();
+  if (!console::temLinhaPropria()) console::desligaModoTecla();
 }
 
 void TecladoDoConsole::ligaTeclado() {
   if (tecladoLigado_) return;
   tecladoLigado_ = true;
   utf8_ = console::tecladoUtf8();
-  if (console::editaLinhas()) return;
+  if (console::temLinhaPropria()) return;
   console::ligaModoTecla();
   edicao_ = console::edicao();
   editor::Aparencia aparencia;
@@ -117,8 +117,8 @@ void TecladoDoConsole::guardaRajada(bool digitadaEhTexto) {
 // first. A burst with a line end in it is such a paste: text typed ahead,
 // never the answer, and the question goes on waiting. Otherwise the first
 // key answers and the rest of the burst is kept, in order.
-bool TecladoDoConsole::rajadaResponde(const console::Tecla& primeira,
-                                      bool digitadaEhTexto) {
+bool TecladoDoConsole::classificaRajada(const console::Tecla& primeira,
+                                        bool digitadaEhTexto) {
   std::vector<console::Tecla> rajada;
   bool marcada = false;
   bool temFimDeLinha = false;
@@ -213,7 +213,7 @@ void TecladoDoConsole::guardaLinhasDigitadas() {
 int TecladoDoConsole::leTecla() {
   saida_.descarrega();
   const bool linhasSaoDaEntrada = console::entradaEhTeclado();
-  const bool consoleEdita = console::editaLinhas();
+  const bool consoleEdita = console::temLinhaPropria();
   ligaTeclado();
   // Before key mode: in it, a line waiting in the console would read as
   // keys.
@@ -223,7 +223,7 @@ int TecladoDoConsole::leTecla() {
   console::Tecla tecla;
   bool doTeclado = false;
   bool veio = proximaTeclaDigitada(tecla, doTeclado, false);
-  while (veio && doTeclado && !rajadaResponde(tecla, linhasSaoDaEntrada)) {
+  while (veio && doTeclado && !classificaRajada(tecla, linhasSaoDaEntrada)) {
     veio = proximaTeclaDigitada(tecla, doTeclado, false);
   }
   if (consoleEdita) console::desligaModoTecla();
@@ -242,7 +242,7 @@ std::size_t TecladoDoConsole::leDoAdiantado(char* destino,
   while (!adiantado_.vazio()) {
     bool mostrado = false;
     std::size_t n = adiantado_.tira(destino, capacidade, mostrado);
-    if (!mostrado) n = console::mostraDigitado(destino, n);
+    if (!mostrado) n = console::editaEMostraDigitado(destino, n);
     // A line erased whole leaves nothing to read: on to the next.
     if (n > 0) return n;
   }
@@ -253,7 +253,7 @@ std::size_t TecladoDoConsole::leEntrada(char* destino, std::size_t capacidade) {
   ligaTeclado();
   if (!console::entradaEhTeclado())
     return console::leEntrada(destino, capacidade);
-  if (console::editaLinhas()) {
+  if (console::temLinhaPropria()) {
     const std::size_t n = leDoAdiantado(destino, capacidade);
     if (n > 0) return n;
     if (fimNaFila_) return 0;

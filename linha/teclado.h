@@ -31,7 +31,7 @@ class TecladoDoConsole final : public Teclado {
   long recebe(console::Tecla& tecla, int esperaMs);
   void guarda(const console::Tecla& tecla, bool digitadaEhTexto);
   void guardaRajada(bool digitadaEhTexto);
-  bool rajadaResponde(const console::Tecla& primeira, bool digitadaEhTexto);
+  bool classificaRajada(const console::Tecla& primeira, bool digitadaEhTexto);
   bool proximaTeclaDigitada(console::Tecla& tecla, bool& doTeclado,
                             bool editando);
   void mostraDeNovo();

@@ -371,7 +371,7 @@ bool temTeclado() { return gTerminal >= 0; }
 
 bool entradaEhTeclado() { return gEntradaEhTerminal; }
 
-bool editaLinhas() { return false; }
+bool temLinhaPropria() { return false; }
 
 // The terminal's own line editing is never on: these are never asked.
 bool haLinhaDigitada() { return false; }
@@ -381,7 +381,7 @@ std::size_t tomaLinhaDigitada(char*, std::size_t, bool& jaMostrada) {
   return 0;
 }
 
-std::size_t mostraDigitado(char*, std::size_t tamanho) { return tamanho; }
+std::size_t editaEMostraDigitado(char*, std::size_t tamanho) { return tamanho; }
 
 // From the first read to the end: no line editing and no echo by the
 // terminal, which passes on what is typed at once; its signal keys stay,
@@ -517,8 +517,6 @@ Edicao edicao() {
 void ecoa(const char* texto, std::size_t tamanho) {
   escreveNoTerminal(texto, tamanho);
 }
-
-bool saidaNaTela() { return gSaidaEhTerminal; }
 
 bool aceitaEscapes() { return gAceitaEscapes; }
 

@@ -135,7 +135,7 @@ bool temTeclado() { return webTemTeclado() != 0; }
 // way to pipe a file into a program that also has a keyboard.
 bool entradaEhTeclado() { return temTeclado(); }
 
-bool editaLinhas() { return false; }
+bool temLinhaPropria() { return false; }
 
 bool haLinhaDigitada() { return false; }
 
@@ -144,7 +144,7 @@ std::size_t tomaLinhaDigitada(char*, std::size_t, bool& jaMostrada) {
   return 0;
 }
 
-std::size_t mostraDigitado(char*, std::size_t tamanho) { return tamanho; }
+std::size_t editaEMostraDigitado(char*, std::size_t tamanho) { return tamanho; }
 
 // xterm.js marks pastes once asked to.
 void ligaModoTecla() {
@@ -194,8 +194,6 @@ Edicao edicao() { return Edicao(); }
 void ecoa(const char* texto, std::size_t tamanho) {
   webEcoa(texto, static_cast<int>(tamanho));
 }
-
-bool saidaNaTela() { return true; }
 
 int colunas() { return gColunas > 0 ? gColunas : webColunas(); }
 

@@ -261,7 +261,7 @@ bool avanca(const INPUT_RECORD& evento, bool digitou) {
 }
 
 // What a key adds to a line typed ahead: its text, Backspace and Esc as
-// the line input takes them (mostraDigitado); named keys add nothing.
+// the line input takes them (editaEMostraDigitado); named keys add nothing.
 std::size_t bytesNaLinha(const console::Tecla& tecla, char* destino) {
   if (tecla.tipo == console::Tecla::escape) {
     destino[0] = '\x1b';
@@ -576,7 +576,7 @@ bool entradaEhTeclado() { return gEntradaEhTeclado; }
 
 // The console's own line input edits the prompts' lines, with the editing,
 // history and input methods its users know.
-bool editaLinhas() { return true; }
+bool temLinhaPropria() { return true; }
 
 bool haLinhaDigitada() { return procuraLinha(); }
 
@@ -667,7 +667,7 @@ long leTecla(Tecla& tecla, int esperaMs) {
 
 bool tecladoUtf8() { return GetConsoleCP() == CP_UTF8; }
 
-std::size_t mostraDigitado(char* linha, std::size_t tamanho) {
+std::size_t editaEMostraDigitado(char* linha, std::size_t tamanho) {
   const UINT pagina = GetConsoleCP();
   // Where the character that ends at fim starts.
   auto inicioDoUltimo = [&](std::size_t fim) {
@@ -710,11 +710,10 @@ std::size_t mostraDigitado(char* linha, std::size_t tamanho) {
   return n;
 }
 
-// The console's line input edits and shows the lines here (editaLinhas),
+// The console's line input edits and shows the lines here (temLinhaPropria),
 // so the program's own line editing never asks for these.
 Edicao edicao() { return Edicao{}; }
 void ecoa(const char*, std::size_t) {}
-bool saidaNaTela() { return false; }
 int colunas() { return 0; }
 bool aceitaEscapes() { return true; }
 bool refluiAoRedimensionar() { return false; }

@@ -54,7 +54,7 @@ void escreveSaida(const char* texto, std::size_t tamanho) {
 
 bool temTeclado() { return true; }
 bool entradaEhTeclado() { return roteiro.entradaEhTeclado; }
-bool editaLinhas() { return roteiro.editaLinhas; }
+bool temLinhaPropria() { return roteiro.editaLinhas; }
 
 bool haLinhaDigitada() {
   return roteiro.linhasAdiantadas > 0 && !roteiro.linhas.empty();
@@ -72,7 +72,7 @@ std::size_t tomaLinhaDigitada(char* destino, std::size_t capacidade,
   return entrega(roteiro.linhas, destino, capacidade);
 }
 
-std::size_t mostraDigitado(char* linha, std::size_t tamanho) {
+std::size_t editaEMostraDigitado(char* linha, std::size_t tamanho) {
   roteiro.tela += "<";
   roteiro.tela.append(linha, tamanho);
   roteiro.tela += ">";
@@ -127,7 +127,6 @@ void ecoa(const char* texto, std::size_t tamanho) {
   roteiro.tela.append(texto, tamanho);
 }
 
-bool saidaNaTela() { return roteiro.saidaNaTela; }
 int colunas() { return roteiro.colunas; }
 bool aceitaEscapes() { return roteiro.aceitaEscapes; }
 bool refluiAoRedimensionar() { return roteiro.reflui; }

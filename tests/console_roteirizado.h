@@ -9,7 +9,7 @@
 
 struct ConsoleRoteirizado {
   // Standard input when it is a file, or, on a console with a line input
-  // of its own (editaLinhas), the lines it hands over; the first
+  // of its own (temLinhaPropria), the lines it hands over; the first
   // linhasAdiantadas of them were typed ahead and wait.
   std::deque<std::string> linhas;
   int linhasAdiantadas = 0;
@@ -38,7 +38,7 @@ struct ConsoleRoteirizado {
 
   bool modoTecla = false;
   // The screen: output and echo as they come; on a console that edits
-  // lines, text shown by mostraDigitado is written between < and >.
+  // lines, text shown by editaEMostraDigitado is written between < and >.
   std::string tela;
   // How many times a key was waited for.
   int esperas = 0;
