@@ -9,8 +9,6 @@ namespace {
 
 constexpr std::size_t kTabulacao = 8;
 
-bool ehControle(unsigned char c) { return c < 0x20 || c == 0x7F; }
-
 // The Linux word rule, for every key that works by words: letters, digits
 // and _, and every character outside ASCII.
 bool ehDePalavra(unsigned char c) {
@@ -42,13 +40,8 @@ Posicao avanca(Posicao p, std::size_t w, std::size_t largura) {
 std::string latin1ParaUtf8(const std::string& texto) {
   std::string r;
   for (const char ch : texto) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x80) {
-      r += ch;
-    } else {
-      r += static_cast<char>(0xC0 | (c >> 6));
-      r += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    char bytes[2];
+    r.append(bytes, utf8::deLatin1(static_cast<unsigned char>(ch), bytes));
   }
   return r;
 }
@@ -74,7 +67,7 @@ Posicao percorre(const std::string& texto, std::size_t inicio, std::size_t fim,
       if (largura > 0 && ate > largura) ate = largura;
       if (bytes != nullptr) bytes->append(ate - p.coluna, ' ');
       p.coluna = ate;
-    } else if (ehControle(c)) {
+    } else if (utf8::ehControle(c)) {
       if (aparencia.ecoDeControle) {
         p = avanca(p, 2, largura);
         if (bytes != nullptr) {
@@ -282,7 +275,7 @@ Editor::Fim Editor::aplicaCaractere(const char* bytes, std::size_t tamanho) {
     redesenha();
   } else if (c == edicao_.fimDaEntrada) {
     return fimDaEntrada();
-  } else if (c == '\t' || !ehControle(static_cast<unsigned char>(c))) {
+  } else if (c == '\t' || !utf8::ehControle(static_cast<char32_t>(c))) {
     insere(bytes, tamanho);
   } else {
     switch (c) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "linha/console.h"
+#include "linha/tela_editavel.h"
 
 namespace editor {
 

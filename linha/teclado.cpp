@@ -20,6 +20,10 @@
 #include "linha/teclado.h"
 
 #include <cstring>
+#include <vector>
+
+#include "linha/linha_propria.h"
+#include "linha/tela_editavel.h"
 
 namespace {
 
@@ -40,20 +44,20 @@ TecladoDoConsole::TecladoDoConsole(Saida& saida) : saida_(saida) {
 
 TecladoDoConsole::~TecladoDoConsole() {
   descarregaEco();
-  if (!console::temLinhaPropria()) console::desligaModoTecla();
+  if (!temLinhaPropria()) console::desligaModoTecla();
 }
 
 void TecladoDoConsole::ligaTeclado() {
   if (tecladoLigado_) return;
   tecladoLigado_ = true;
   utf8_ = console::tecladoUtf8();
-  if (console::temLinhaPropria()) return;
+  if (temLinhaPropria()) return;
   console::ligaModoTecla();
-  edicao_ = console::edicao();
+  edicao_ = linhas_.editavel->edicao();
   editor::Aparencia aparencia;
   aparencia.utf8 = utf8_;
-  aparencia.escapes = console::aceitaEscapes();
-  aparencia.reflui = console::refluiAoRedimensionar();
+  aparencia.escapes = linhas_.editavel->aceitaEscapes();
+  aparencia.reflui = linhas_.editavel->refluiAoRedimensionar();
   aparencia.eco = edicao_.eco;
   aparencia.ecoDeControle = edicao_.ecoDeControle;
   editor_.mudaAparencia(aparencia);
@@ -144,12 +148,9 @@ bool TecladoDoConsole::classificaRajada(const console::Tecla& primeira,
 bool TecladoDoConsole::proximaTeclaDigitada(console::Tecla& tecla,
                                             bool& doTeclado, bool editando) {
   doTeclado = false;
-  if (cabecaDasTeclas_ < teclas_.size()) {
-    tecla = teclas_[cabecaDasTeclas_++];
-    if (cabecaDasTeclas_ == teclas_.size()) {
-      teclas_.clear();
-      cabecaDasTeclas_ = 0;
-    }
+  if (!teclas_.empty()) {
+    tecla = teclas_.front();
+    teclas_.pop_front();
     return true;
   }
   for (;;) {
@@ -200,10 +201,10 @@ void TecladoDoConsole::mostraDeNovo() {
 
 void TecladoDoConsole::guardaLinhasDigitadas() {
   char linha[4096];
-  while (!fimNaFila_ && console::haLinhaDigitada()) {
+  while (!fimNaFila_ && linhas_.propria->haLinhaDigitada()) {
     bool jaMostrada = false;
     const std::size_t n =
-        console::tomaLinhaDigitada(linha, sizeof linha, jaMostrada);
+        linhas_.propria->tomaLinhaDigitada(linha, sizeof linha, jaMostrada);
     // The end-of-input key typed ahead: the stream ends behind the lines.
     if (n == 0) fimNaFila_ = true;
     adiantado_.acrescenta(linha, n, jaMostrada);
@@ -213,7 +214,7 @@ void TecladoDoConsole::guardaLinhasDigitadas() {
 int TecladoDoConsole::leTecla() {
   saida_.descarrega();
   const bool linhasSaoDaEntrada = console::entradaEhTeclado();
-  const bool consoleEdita = console::temLinhaPropria();
+  const bool consoleEdita = temLinhaPropria();
   ligaTeclado();
   // Before key mode: in it, a line waiting in the console would read as
   // keys.
@@ -242,7 +243,7 @@ std::size_t TecladoDoConsole::leDoAdiantado(char* destino,
   while (!adiantado_.vazio()) {
     bool mostrado = false;
     std::size_t n = adiantado_.tira(destino, capacidade, mostrado);
-    if (!mostrado) n = console::editaEMostraDigitado(destino, n);
+    if (!mostrado) n = linhas_.propria->editaEMostraDigitado(destino, n);
     // A line erased whole leaves nothing to read: on to the next.
     if (n > 0) return n;
   }
@@ -253,7 +254,7 @@ std::size_t TecladoDoConsole::leEntrada(char* destino, std::size_t capacidade) {
   ligaTeclado();
   if (!console::entradaEhTeclado())
     return console::leEntrada(destino, capacidade);
-  if (console::temLinhaPropria()) {
+  if (temLinhaPropria()) {
     const std::size_t n = leDoAdiantado(destino, capacidade);
     if (n > 0) return n;
     if (fimNaFila_) return 0;
@@ -277,14 +278,10 @@ std::size_t TecladoDoConsole::leEntrada(char* destino, std::size_t capacidade) {
 
 // --- The line editor's keys ---
 
-namespace {
-
-std::size_t colunasDoConsole() {
-  const int n = console::colunas();
+std::size_t TecladoDoConsole::colunasDoConsole() const {
+  const int n = linhas_.editavel->colunas();
   return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
-
-}  // namespace
 
 // Edits one line at the prompt now on the screen, from what was typed
 // ahead and then the keys, until it ends: Enter puts the line in pronta_
@@ -359,7 +356,7 @@ void TecladoDoConsole::descarregaEco() {
   const std::string eco = editor_.tiraEco();
   if (eco.empty()) return;
   saida_.descarrega();
-  console::ecoa(eco.data(), eco.size());
+  linhas_.editavel->ecoa(eco.data(), eco.size());
 }
 
 int executaDialogoNoConsole(Saida& saida) {

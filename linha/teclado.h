@@ -5,8 +5,8 @@
 #define ROMANOS_LINHA_TECLADO_H
 
 #include <cstddef>
+#include <deque>
 #include <string>
-#include <vector>
 
 #include "dialogo.h"
 #include "linha/console.h"
@@ -39,8 +39,11 @@ class TecladoDoConsole final : public Teclado {
   std::size_t leDoAdiantado(char* destino, std::size_t capacidade);
   editor::Editor::Fim editaLinha();
   void descarregaEco();
+  std::size_t colunasDoConsole() const;
+  bool temLinhaPropria() const { return linhas_.propria != nullptr; }
 
   Saida& saida_;
+  const console::Linhas linhas_ = console::linhas();
   bool tecladoLigado_ = false;
   bool emColagem_ = false;
   // Pasted text came while the editor waited for a key.
@@ -48,8 +51,7 @@ class TecladoDoConsole final : public Teclado {
   bool utf8_ = false;
   console::Edicao edicao_;
   // Typed keys not yet taken, in the order typed.
-  std::vector<console::Tecla> teclas_;
-  std::size_t cabecaDasTeclas_ = 0;
+  std::deque<console::Tecla> teclas_;
   TextoAdiantado adiantado_;
   // The end-of-input key was typed ahead: the stream ends behind the text.
   bool fimNaFila_ = false;

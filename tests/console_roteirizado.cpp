@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "linha/linha_propria.h"
 #include "linha/teclas_vt.h"
+#include "linha/tela_editavel.h"
 
 ConsoleRoteirizado roteiro;
 
@@ -54,29 +56,59 @@ void escreveSaida(const char* texto, std::size_t tamanho) {
 
 bool temTeclado() { return true; }
 bool entradaEhTeclado() { return roteiro.entradaEhTeclado; }
-bool temLinhaPropria() { return roteiro.editaLinhas; }
+namespace {
 
-bool haLinhaDigitada() {
-  return roteiro.linhasAdiantadas > 0 && !roteiro.linhas.empty();
-}
-
-std::size_t tomaLinhaDigitada(char* destino, std::size_t capacidade,
-                              bool& jaMostrada) {
-  jaMostrada = true;
-  --roteiro.linhasAdiantadas;
-  // An empty line in the script stands for the end-of-input key.
-  if (roteiro.linhas.front().empty()) {
-    roteiro.linhas.pop_front();
-    return 0;
+// A console with a line input of its own, as the script has it.
+class LinhaRoteirizada final : public LinhaPropria {
+ public:
+  bool haLinhaDigitada() override {
+    return roteiro.linhasAdiantadas > 0 && !roteiro.linhas.empty();
   }
-  return entrega(roteiro.linhas, destino, capacidade);
-}
 
-std::size_t editaEMostraDigitado(char* linha, std::size_t tamanho) {
-  roteiro.tela += "<";
-  roteiro.tela.append(linha, tamanho);
-  roteiro.tela += ">";
-  return tamanho;
+  std::size_t tomaLinhaDigitada(char* destino, std::size_t capacidade,
+                                bool& jaMostrada) override {
+    jaMostrada = true;
+    --roteiro.linhasAdiantadas;
+    // An empty line in the script stands for the end-of-input key.
+    if (roteiro.linhas.front().empty()) {
+      roteiro.linhas.pop_front();
+      return 0;
+    }
+    return entrega(roteiro.linhas, destino, capacidade);
+  }
+
+  std::size_t editaEMostraDigitado(char* linha, std::size_t tamanho) override {
+    roteiro.tela += "<";
+    roteiro.tela.append(linha, tamanho);
+    roteiro.tela += ">";
+    return tamanho;
+  }
+};
+
+// A display the program edits lines on, as the script has it.
+class TelaRoteirizada final : public TelaEditavel {
+ public:
+  Edicao edicao() override { return roteiro.edicao; }
+  void ecoa(const char* texto, std::size_t tamanho) override {
+    roteiro.tela.append(texto, tamanho);
+  }
+  int colunas() override { return roteiro.colunas; }
+  bool aceitaEscapes() override { return roteiro.aceitaEscapes; }
+  bool refluiAoRedimensionar() override { return roteiro.reflui; }
+};
+
+}  // namespace
+
+Linhas linhas() {
+  static LinhaRoteirizada linha;
+  static TelaRoteirizada tela;
+  Linhas l;
+  if (roteiro.editaLinhas) {
+    l.propria = &linha;
+  } else {
+    l.editavel = &tela;
+  }
+  return l;
 }
 
 void ligaModoTecla() { roteiro.modoTecla = true; }
@@ -121,14 +153,4 @@ long leTecla(Tecla& tecla, int esperaMs) {
 }
 
 bool tecladoUtf8() { return roteiro.utf8; }
-Edicao edicao() { return roteiro.edicao; }
-
-void ecoa(const char* texto, std::size_t tamanho) {
-  roteiro.tela.append(texto, tamanho);
-}
-
-int colunas() { return roteiro.colunas; }
-bool aceitaEscapes() { return roteiro.aceitaEscapes; }
-bool refluiAoRedimensionar() { return roteiro.reflui; }
-
 }  // namespace console

@@ -5,11 +5,11 @@
 #include <deque>
 #include <string>
 
-#include "linha/console.h"
+#include "linha/tela_editavel.h"
 
 struct ConsoleRoteirizado {
   // Standard input when it is a file, or, on a console with a line input
-  // of its own (temLinhaPropria), the lines it hands over; the first
+  // of its own (LinhaPropria), the lines it hands over; the first
   // linhasAdiantadas of them were typed ahead and wait.
   std::deque<std::string> linhas;
   int linhasAdiantadas = 0;

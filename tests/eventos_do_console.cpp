@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "linha/console.h"
+#include "linha/linha_propria.h"
 
 namespace {
 
@@ -154,10 +155,10 @@ std::string le(const Caso& caso) {
   std::string lido;
   std::vector<char> parte(caso.capacidade);
   if (caso.linhas) {
-    while (console::haLinhaDigitada()) {
+    while (console::linhas().propria->haLinhaDigitada()) {
       bool jaMostrada = false;
-      const std::size_t n =
-          console::tomaLinhaDigitada(parte.data(), parte.size(), jaMostrada);
+      const std::size_t n = console::linhas().propria->tomaLinhaDigitada(
+          parte.data(), parte.size(), jaMostrada);
       lido.append(parte.data(), n);
       lido += '|';
     }
@@ -301,10 +302,10 @@ int main() {
                        &escritos);
     std::string linhas;
     char parte[64];
-    while (console::haLinhaDigitada()) {
+    while (console::linhas().propria->haLinhaDigitada()) {
       bool jaMostrada = false;
-      linhas.append(
-          parte, console::tomaLinhaDigitada(parte, sizeof parte, jaMostrada));
+      linhas.append(parte, console::linhas().propria->tomaLinhaDigitada(
+                               parte, sizeof parte, jaMostrada));
       linhas += '|';
     }
     WriteConsoleInputW(entrada, depois.data(),
