@@ -27,7 +27,7 @@
 
 namespace {
 
-bool finalDeLinha(const console::Tecla& tecla) {
+bool finalDeLinha(const console::Tecla &tecla) {
   return tecla.tipo == console::Tecla::caractere && tecla.tamanho == 1 &&
          (tecla.texto[0] == '\n' || tecla.texto[0] == '\r');
 }
@@ -38,7 +38,7 @@ bool finalDeLinha(const console::Tecla& tecla) {
 
 // Key mode from before the first prompt is shown, so that nothing typed at
 // it is ever taken by the terminal's own line editing.
-TecladoDoConsole::TecladoDoConsole(Saida& saida) : saida_(saida) {
+TecladoDoConsole::TecladoDoConsole(Saida &saida) : saida_(saida) {
   ligaTeclado();
 }
 
@@ -50,21 +50,17 @@ TecladoDoConsole::~TecladoDoConsole() {
 void TecladoDoConsole::ligaTeclado() {
   if (tecladoLigado_) return;
   tecladoLigado_ = true;
-  utf8_ = console::tecladoUtf8();
   if (temLinhaPropria()) return;
   console::ligaModoTecla();
-  edicao_ = linhas_.editavel->edicao();
   editor::Aparencia aparencia;
-  aparencia.utf8 = utf8_;
+  aparencia.utf8 = console::tecladoUtf8();
   aparencia.escapes = linhas_.editavel->aceitaEscapes();
   aparencia.reflui = linhas_.editavel->refluiAoRedimensionar();
-  aparencia.eco = edicao_.eco;
-  aparencia.ecoDeControle = edicao_.ecoDeControle;
   editor_.mudaAparencia(aparencia);
-  editor_.mudaEdicao(edicao_);
+  editor_.mudaEdicao(linhas_.editavel->edicao());
 }
 
-long TecladoDoConsole::recebe(console::Tecla& tecla, int esperaMs) {
+long TecladoDoConsole::recebe(console::Tecla &tecla, int esperaMs) {
   if (esperaMs != 0) {
     descarregaEco();
     saida_.descarrega();
@@ -74,7 +70,7 @@ long TecladoDoConsole::recebe(console::Tecla& tecla, int esperaMs) {
 
 // Keeps a key that is not taken now: pasted text, text typed ahead, or a
 // typed key.
-void TecladoDoConsole::guarda(const console::Tecla& tecla,
+void TecladoDoConsole::guarda(const console::Tecla &tecla,
                               bool digitadaEhTexto) {
   switch (tecla.tipo) {
     case console::Tecla::redimensiona:
@@ -121,7 +117,7 @@ void TecladoDoConsole::guardaRajada(bool digitadaEhTexto) {
 // first. A burst with a line end in it is such a paste: text typed ahead,
 // never the answer, and the question goes on waiting. Otherwise the first
 // key answers and the rest of the burst is kept, in order.
-bool TecladoDoConsole::classificaRajada(const console::Tecla& primeira,
+bool TecladoDoConsole::classificaRajada(const console::Tecla &primeira,
                                         bool digitadaEhTexto) {
   std::vector<console::Tecla> rajada;
   bool marcada = false;
@@ -136,17 +132,17 @@ bool TecladoDoConsole::classificaRajada(const console::Tecla& primeira,
   }
   if (temFimDeLinha || (finalDeLinha(primeira) && !rajada.empty())) {
     guarda(primeira, true);
-    for (const console::Tecla& t : rajada) guarda(t, true);
+    for (const console::Tecla &t : rajada) guarda(t, true);
     return false;
   }
-  for (const console::Tecla& t : rajada) guarda(t, digitadaEhTexto);
+  for (const console::Tecla &t : rajada) guarda(t, digitadaEhTexto);
   return true;
 }
 
 // The next typed key, kept or from the keyboard; pasted text that comes
 // meanwhile is kept for the prompts. False when the keyboard is gone.
-bool TecladoDoConsole::proximaTeclaDigitada(console::Tecla& tecla,
-                                            bool& doTeclado, bool editando) {
+bool TecladoDoConsole::proximaTeclaDigitada(console::Tecla &tecla,
+                                            bool &doTeclado, bool editando) {
   doTeclado = false;
   if (!teclas_.empty()) {
     tecla = teclas_.front();
@@ -238,7 +234,7 @@ int TecladoDoConsole::leTecla() {
 
 // --- The stream ---
 
-std::size_t TecladoDoConsole::leDoAdiantado(char* destino,
+std::size_t TecladoDoConsole::leDoAdiantado(char *destino,
                                             std::size_t capacidade) {
   while (!adiantado_.vazio()) {
     bool mostrado = false;
@@ -250,7 +246,7 @@ std::size_t TecladoDoConsole::leDoAdiantado(char* destino,
   return 0;
 }
 
-std::size_t TecladoDoConsole::leEntrada(char* destino, std::size_t capacidade) {
+std::size_t TecladoDoConsole::leEntrada(char *destino, std::size_t capacidade) {
   ligaTeclado();
   if (!console::entradaEhTeclado())
     return console::leEntrada(destino, capacidade);
@@ -260,20 +256,15 @@ std::size_t TecladoDoConsole::leEntrada(char* destino, std::size_t capacidade) {
     if (fimNaFila_) return 0;
     return console::leEntrada(destino, capacidade);
   }
-  while (entregueDaPronta_ == pronta_.size()) {
-    pronta_.clear();
-    entregueDaPronta_ = 0;
+  for (;;) {
+    const std::size_t n = editor_.entrega(destino, capacidade);
+    if (n > 0) return n;
     if (fimDaEntrada_) return 0;
     if (editaLinha() == editor::Editor::Fim::entrada) {
       fimDaEntrada_ = true;
       return 0;
     }
   }
-  std::size_t n = pronta_.size() - entregueDaPronta_;
-  if (n > capacidade) n = capacidade;
-  pronta_.copy(destino, n, entregueDaPronta_);
-  entregueDaPronta_ += n;
-  return n;
 }
 
 // --- The line editor's keys ---
@@ -284,8 +275,8 @@ std::size_t TecladoDoConsole::colunasDoConsole() const {
 }
 
 // Edits one line at the prompt now on the screen, from what was typed
-// ahead and then the keys, until it ends: Enter puts the line in pronta_
-// with its line end; Ctrl-D with text puts the text there without one.
+// ahead and then the keys, until it ends: the editor then has the line to
+// hand over, with its line end after Enter, without one after Ctrl-D.
 editor::Editor::Fim TecladoDoConsole::editaLinha() {
   using Fim = editor::Editor::Fim;
   saida_.descarrega();
@@ -299,10 +290,7 @@ editor::Editor::Fim TecladoDoConsole::editaLinha() {
       // for each, and a large paste would cost the square of its length.
       std::string trecho;
       adiantado_.tiraAte(trecho, [this](unsigned char c) {
-        return c < 0x20 || c == 0x7F || c == edicao_.apaga ||
-               c == edicao_.apagaLinha || c == edicao_.apagaPalavra ||
-               c == edicao_.literal || c == edicao_.reescreve ||
-               c == edicao_.fimDaEntrada;
+        return editor_.ehTeclaDeEdicao(c);
       });
       if (!trecho.empty()) {
         editor_.insereTrecho(trecho);
@@ -315,7 +303,8 @@ editor::Editor::Fim TecladoDoConsole::editaLinha() {
     } else if (!adiantado_.vazio()) {
       console::Tecla tecla;
       tecla.tipo = console::Tecla::caractere;
-      tecla.tamanho = adiantado_.tiraCaractere(tecla.texto, utf8_);
+      tecla.tamanho =
+          adiantado_.tiraCaractere(tecla.texto, editor_.aparencia().utf8);
       fim = editor_.aplica(tecla);
     } else {
       console::Tecla tecla;
@@ -329,9 +318,7 @@ editor::Editor::Fim TecladoDoConsole::editaLinha() {
         // input ends.
         fimDaEntrada_ = true;
         descarregaEco();
-        fim = editor_.fimDoTeclado();
-        if (fim != Fim::entrada) pronta_ = editor_.pronta();
-        return fim;
+        return editor_.fimDoTeclado();
       }
       if (tecla.tipo == console::Tecla::redimensiona) {
         editor_.redimensiona(colunasDoConsole());
@@ -344,8 +331,9 @@ editor::Editor::Fim TecladoDoConsole::editaLinha() {
     }
     if (fim != Fim::nao) {
       descarregaEco();
-      if (fim == Fim::linha && edicao_.eco) saida_.linhaTerminadaNaTela();
-      if (fim != Fim::entrada) pronta_ = editor_.pronta();
+      if (fim == Fim::linha && editor_.edicao().eco) {
+        saida_.linhaTerminadaNaTela();
+      }
       return fim;
     }
   }
@@ -359,10 +347,10 @@ void TecladoDoConsole::descarregaEco() {
   linhas_.editavel->ecoa(eco.data(), eco.size());
 }
 
-int executaDialogoNoConsole(Saida& saida) {
+int executaDialogoNoConsole(Saida &saida) {
   TecladoDoConsole teclado(saida);
   Entrada entrada(
-      [&teclado](char* destino, std::size_t capacidade) {
+      [&teclado](char *destino, std::size_t capacidade) {
         return teclado.leEntrada(destino, capacidade);
       },
       &saida);
