@@ -17,17 +17,22 @@
 // lines typed at it; the text typed ahead goes to the stream through it.
 // When standard input is not what is typed at the keyboard (a file), what
 // is typed can only ever be keys.
+//
+// Whatever is to be shown goes out before each wait for a key: the
+// dialogue's output, then the editor's echo. So the echo of a key goes out
+// as the next one is awaited, and a burst of keys is one write.
 #include "linha/teclado.h"
 
 #include <cstring>
 #include <vector>
 
+#include "linha/linha_no_console.h"
 #include "linha/linha_propria.h"
 #include "linha/tela_editavel.h"
 
 namespace {
 
-bool finalDeLinha(const console::Tecla &tecla) {
+bool finalDeLinha(const console::Tecla& tecla) {
   return tecla.tipo == console::Tecla::caractere && tecla.tamanho == 1 &&
          (tecla.texto[0] == '\n' || tecla.texto[0] == '\r');
 }
@@ -38,29 +43,18 @@ bool finalDeLinha(const console::Tecla &tecla) {
 
 // Key mode from before the first prompt is shown, so that nothing typed at
 // it is ever taken by the terminal's own line editing.
-TecladoDoConsole::TecladoDoConsole(Saida &saida) : saida_(saida) {
-  ligaTeclado();
+TecladoDoConsole::TecladoDoConsole(Saida& saida, console::Linhas linhas,
+                                   editor::Editor& editor)
+    : saida_(saida), linhas_(linhas), editor_(editor) {
+  if (linhas_.editavel != nullptr) console::ligaModoTecla();
 }
 
 TecladoDoConsole::~TecladoDoConsole() {
   descarregaEco();
-  if (!temLinhaPropria()) console::desligaModoTecla();
+  if (linhas_.editavel != nullptr) console::desligaModoTecla();
 }
 
-void TecladoDoConsole::ligaTeclado() {
-  if (tecladoLigado_) return;
-  tecladoLigado_ = true;
-  if (temLinhaPropria()) return;
-  console::ligaModoTecla();
-  editor::Aparencia aparencia;
-  aparencia.utf8 = console::tecladoUtf8();
-  aparencia.escapes = linhas_.editavel->aceitaEscapes();
-  aparencia.reflui = linhas_.editavel->refluiAoRedimensionar();
-  editor_.mudaAparencia(aparencia);
-  editor_.mudaEdicao(linhas_.editavel->edicao());
-}
-
-long TecladoDoConsole::recebe(console::Tecla &tecla, int esperaMs) {
+long TecladoDoConsole::recebe(console::Tecla& tecla, int esperaMs) {
   if (esperaMs != 0) {
     descarregaEco();
     saida_.descarrega();
@@ -70,7 +64,7 @@ long TecladoDoConsole::recebe(console::Tecla &tecla, int esperaMs) {
 
 // Keeps a key that is not taken now: pasted text, text typed ahead, or a
 // typed key.
-void TecladoDoConsole::guarda(const console::Tecla &tecla,
+void TecladoDoConsole::guarda(const console::Tecla& tecla,
                               bool digitadaEhTexto) {
   switch (tecla.tipo) {
     case console::Tecla::redimensiona:
@@ -117,7 +111,7 @@ void TecladoDoConsole::guardaRajada(bool digitadaEhTexto) {
 // first. A burst with a line end in it is such a paste: text typed ahead,
 // never the answer, and the question goes on waiting. Otherwise the first
 // key answers and the rest of the burst is kept, in order.
-bool TecladoDoConsole::classificaRajada(const console::Tecla &primeira,
+bool TecladoDoConsole::classificaRajada(const console::Tecla& primeira,
                                         bool digitadaEhTexto) {
   std::vector<console::Tecla> rajada;
   bool marcada = false;
@@ -132,17 +126,27 @@ bool TecladoDoConsole::classificaRajada(const console::Tecla &primeira,
   }
   if (temFimDeLinha || (finalDeLinha(primeira) && !rajada.empty())) {
     guarda(primeira, true);
-    for (const console::Tecla &t : rajada) guarda(t, true);
+    for (const console::Tecla& t : rajada) guarda(t, true);
     return false;
   }
-  for (const console::Tecla &t : rajada) guarda(t, digitadaEhTexto);
+  for (const console::Tecla& t : rajada) guarda(t, digitadaEhTexto);
   return true;
+}
+
+bool TecladoDoConsole::teclaDaLinha(console::Tecla& tecla, bool& doTeclado) {
+  return proximaTeclaDigitada(tecla, doTeclado, true);
+}
+
+bool TecladoDoConsole::colou() {
+  const bool colou = colada_;
+  colada_ = false;
+  return colou;
 }
 
 // The next typed key, kept or from the keyboard; pasted text that comes
 // meanwhile is kept for the prompts. False when the keyboard is gone.
-bool TecladoDoConsole::proximaTeclaDigitada(console::Tecla &tecla,
-                                            bool &doTeclado, bool editando) {
+bool TecladoDoConsole::proximaTeclaDigitada(console::Tecla& tecla,
+                                            bool& doTeclado, bool editando) {
   doTeclado = false;
   if (!teclas_.empty()) {
     tecla = teclas_.front();
@@ -210,8 +214,7 @@ void TecladoDoConsole::guardaLinhasDigitadas() {
 int TecladoDoConsole::leTecla() {
   saida_.descarrega();
   const bool linhasSaoDaEntrada = console::entradaEhTeclado();
-  const bool consoleEdita = temLinhaPropria();
-  ligaTeclado();
+  const bool consoleEdita = linhas_.propria != nullptr;
   // Before key mode: in it, a line waiting in the console would read as
   // keys.
   if (consoleEdita && linhasSaoDaEntrada) guardaLinhasDigitadas();
@@ -232,113 +235,6 @@ int TecladoDoConsole::leTecla() {
   return 0x1B;
 }
 
-// --- The stream ---
-
-std::size_t TecladoDoConsole::leDoAdiantado(char *destino,
-                                            std::size_t capacidade) {
-  while (!adiantado_.vazio()) {
-    bool mostrado = false;
-    std::size_t n = adiantado_.tira(destino, capacidade, mostrado);
-    if (!mostrado) n = linhas_.propria->editaEMostraDigitado(destino, n);
-    // A line erased whole leaves nothing to read: on to the next.
-    if (n > 0) return n;
-  }
-  return 0;
-}
-
-std::size_t TecladoDoConsole::leEntrada(char *destino, std::size_t capacidade) {
-  ligaTeclado();
-  if (!console::entradaEhTeclado())
-    return console::leEntrada(destino, capacidade);
-  if (temLinhaPropria()) {
-    const std::size_t n = leDoAdiantado(destino, capacidade);
-    if (n > 0) return n;
-    if (fimNaFila_) return 0;
-    return console::leEntrada(destino, capacidade);
-  }
-  for (;;) {
-    const std::size_t n = editor_.entrega(destino, capacidade);
-    if (n > 0) return n;
-    if (fimDaEntrada_) return 0;
-    if (editaLinha() == editor::Editor::Fim::entrada) {
-      fimDaEntrada_ = true;
-      return 0;
-    }
-  }
-}
-
-// --- The line editor's keys ---
-
-std::size_t TecladoDoConsole::colunasDoConsole() const {
-  const int n = linhas_.editavel->colunas();
-  return n > 0 ? static_cast<std::size_t>(n) : 0;
-}
-
-// Edits one line at the prompt now on the screen, from what was typed
-// ahead and then the keys, until it ends: the editor then has the line to
-// hand over, with its line end after Enter, without one after Ctrl-D.
-editor::Editor::Fim TecladoDoConsole::editaLinha() {
-  using Fim = editor::Editor::Fim;
-  saida_.descarrega();
-  editor_.comeca(saida_.linhaAtual(), colunasDoConsole());
-  for (;;) {
-    Fim fim = Fim::nao;
-    if (!adiantado_.vazio() && !adiantado_.temTeclaNaFrente() &&
-        !editor_.literal()) {
-      // Text typed ahead goes in as one run, drawn once: a character at a
-      // time in the middle of a line, the whole line would be drawn again
-      // for each, and a large paste would cost the square of its length.
-      std::string trecho;
-      adiantado_.tiraAte(trecho, [this](unsigned char c) {
-        return editor_.ehTeclaDeEdicao(c);
-      });
-      if (!trecho.empty()) {
-        editor_.insereTrecho(trecho);
-        if (editor_.tamanhoDoEco() >= 4096) descarregaEco();
-        continue;
-      }
-    }
-    if (adiantado_.temTeclaNaFrente()) {
-      fim = editor_.aplica(adiantado_.tiraTecla());
-    } else if (!adiantado_.vazio()) {
-      console::Tecla tecla;
-      tecla.tipo = console::Tecla::caractere;
-      tecla.tamanho =
-          adiantado_.tiraCaractere(tecla.texto, editor_.aparencia().utf8);
-      fim = editor_.aplica(tecla);
-    } else {
-      console::Tecla tecla;
-      bool doTeclado = false;
-      if (!proximaTeclaDigitada(tecla, doTeclado, true)) {
-        if (colada_) {
-          colada_ = false;
-          continue;
-        }
-        // The keyboard is gone: what was typed is handed over, then the
-        // input ends.
-        fimDaEntrada_ = true;
-        descarregaEco();
-        return editor_.fimDoTeclado();
-      }
-      if (tecla.tipo == console::Tecla::redimensiona) {
-        editor_.redimensiona(colunasDoConsole());
-      } else {
-        fim = editor_.aplica(tecla);
-      }
-      if (fim == Fim::linha && doTeclado && console::entradaEhTeclado()) {
-        guardaRajada(true);
-      }
-    }
-    if (fim != Fim::nao) {
-      descarregaEco();
-      if (fim == Fim::linha && editor_.edicao().eco) {
-        saida_.linhaTerminadaNaTela();
-      }
-      return fim;
-    }
-  }
-}
-
 void TecladoDoConsole::descarregaEco() {
   if (!editor_.temEco()) return;
   const std::string eco = editor_.tiraEco();
@@ -347,11 +243,14 @@ void TecladoDoConsole::descarregaEco() {
   linhas_.editavel->ecoa(eco.data(), eco.size());
 }
 
-int executaDialogoNoConsole(Saida &saida) {
-  TecladoDoConsole teclado(saida);
+int executaDialogoNoConsole(Saida& saida) {
+  const console::Linhas linhas = console::linhas();
+  editor::Editor editor{console::Edicao(), editor::Aparencia()};
+  TecladoDoConsole teclado(saida, linhas, editor);
+  LinhaNoConsole linha(saida, linhas, editor, teclado);
   Entrada entrada(
-      [&teclado](char *destino, std::size_t capacidade) {
-        return teclado.leEntrada(destino, capacidade);
+      [&linha](char* destino, std::size_t capacidade) {
+        return linha.leEntrada(destino, capacidade);
       },
       &saida);
   return executaDialogo(entrada, saida, teclado);

@@ -1,12 +1,12 @@
-// The keyboard of a console and the input stream typed at it: the one place
-// that decides which typed key answers a question and which goes to a line,
-// edited by the line editor (editor.h).
+// The keyboard of a console: the one place that decides where each typed
+// key goes, to the question and the pause, to a line, or to the text typed
+// ahead of the prompts; and the one that waits for keys, sending out first
+// what is to be shown. The line at a prompt takes its keys from here
+// (linha_no_console.h).
 #ifndef ROMANOS_LINHA_TECLADO_H
 #define ROMANOS_LINHA_TECLADO_H
 
-#include <cstddef>
 #include <deque>
-#include <string>
 
 #include "dialogo.h"
 #include "linha/console.h"
@@ -15,49 +15,55 @@
 
 class TecladoDoConsole final : public Teclado {
  public:
-  explicit TecladoDoConsole(Saida &saida);
+  // The editor is the one whose echo goes out before each wait.
+  TecladoDoConsole(Saida& saida, console::Linhas linhas,
+                   editor::Editor& editor);
   ~TecladoDoConsole() override;
-  TecladoDoConsole(const TecladoDoConsole &) = delete;
-  TecladoDoConsole &operator=(const TecladoDoConsole &) = delete;
+  TecladoDoConsole(const TecladoDoConsole&) = delete;
+  TecladoDoConsole& operator=(const TecladoDoConsole&) = delete;
 
-  // The source of the dialogue's Entrada.
-  std::size_t leEntrada(char *destino, std::size_t capacidade);
-
+  // The question's and the pause's key.
   int leTecla() override;
   bool temPessoa() const override { return true; }
 
+  // For a line being edited: the next typed key, kept or from the
+  // keyboard, and whether it came from the keyboard just now. False when
+  // the keyboard is gone, or when pasted text came instead (colou()).
+  bool teclaDaLinha(console::Tecla& tecla, bool& doTeclado);
+  // Whether pasted text came while a line waited for a key; asked once.
+  bool colou();
+  // What has already come behind the key that ended a line: typed ahead.
+  void guardaRajadaDaLinha() { guardaRajada(true); }
+  TextoAdiantado& adiantado() { return adiantado_; }
+  // The end-of-input key was typed ahead: the stream ends behind the text.
+  bool fimNaFila() const { return fimNaFila_; }
+
+  // Sends out what the editor has to show.
+  void descarregaEco();
+
  private:
-  void ligaTeclado();
-  long recebe(console::Tecla &tecla, int esperaMs);
-  void guarda(const console::Tecla &tecla, bool digitadaEhTexto);
+  long recebe(console::Tecla& tecla, int esperaMs);
+  void guarda(const console::Tecla& tecla, bool digitadaEhTexto);
   void guardaRajada(bool digitadaEhTexto);
-  bool classificaRajada(const console::Tecla &primeira, bool digitadaEhTexto);
-  bool proximaTeclaDigitada(console::Tecla &tecla, bool &doTeclado,
+  bool classificaRajada(const console::Tecla& primeira, bool digitadaEhTexto);
+  bool proximaTeclaDigitada(console::Tecla& tecla, bool& doTeclado,
                             bool editando);
   void mostraDeNovo();
   void guardaLinhasDigitadas();
-  std::size_t leDoAdiantado(char *destino, std::size_t capacidade);
-  editor::Editor::Fim editaLinha();
-  void descarregaEco();
-  std::size_t colunasDoConsole() const;
-  bool temLinhaPropria() const { return linhas_.propria != nullptr; }
 
-  Saida &saida_;
-  const console::Linhas linhas_ = console::linhas();
-  bool tecladoLigado_ = false;
+  Saida& saida_;
+  const console::Linhas linhas_;
+  editor::Editor& editor_;
   bool emColagem_ = false;
   // Pasted text came while the editor waited for a key.
   bool colada_ = false;
   // Typed keys not yet taken, in the order typed.
   std::deque<console::Tecla> teclas_;
   TextoAdiantado adiantado_;
-  // The end-of-input key was typed ahead: the stream ends behind the text.
   bool fimNaFila_ = false;
-  bool fimDaEntrada_ = false;
-  editor::Editor editor_{console::Edicao(), editor::Aparencia()};
 };
 
 // Runs the dialogue on the console's keyboard and its input stream.
-int executaDialogoNoConsole(Saida &saida);
+int executaDialogoNoConsole(Saida& saida);
 
 #endif
