@@ -409,9 +409,7 @@ bool entradaEhTeclado() { return gEntradaEhTerminal; }
 // line.
 Linhas linhas() {
   static Terminal terminal;
-  Linhas l;
-  l.editavel = &terminal;
-  return l;
+  return {nullptr, &terminal};
 }
 
 // From the first read to the end: no line editing and no echo by the

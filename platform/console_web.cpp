@@ -143,9 +143,7 @@ bool entradaEhTeclado() { return temTeclado(); }
 // xterm.js has no line input: the program edits every line.
 Linhas linhas() {
   static Pagina pagina;
-  Linhas l;
-  l.editavel = &pagina;
-  return l;
+  return {nullptr, &pagina};
 }
 
 // xterm.js marks pastes once asked to.

@@ -576,9 +576,7 @@ class LinhaDoConsole final : public LinhaPropria {
 
 Linhas linhas() {
   static LinhaDoConsole linha;
-  Linhas l;
-  l.propria = &linha;
-  return l;
+  return {&linha, nullptr};
 }
 
 std::size_t LinhaDoConsole::tomaLinhaDigitada(char* destino,

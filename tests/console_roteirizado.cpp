@@ -102,13 +102,8 @@ class TelaRoteirizada final : public TelaEditavel {
 Linhas linhas() {
   static LinhaRoteirizada linha;
   static TelaRoteirizada tela;
-  Linhas l;
-  if (roteiro.editaLinhas) {
-    l.propria = &linha;
-  } else {
-    l.editavel = &tela;
-  }
-  return l;
+  if (roteiro.editaLinhas) return {&linha, nullptr};
+  return {nullptr, &tela};
 }
 
 void ligaModoTecla() { roteiro.modoTecla = true; }
