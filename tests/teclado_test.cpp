@@ -195,6 +195,7 @@ struct Edicao {
   std::string eco;     // shown there; empty: only the line is checked
   bool utf8 = false;
   bool ecoDeControle = true;
+  int apaga = 0x7F;  // the terminal's erase character (stty erase)
 };
 
 void PrintTo(const Edicao& caso, std::ostream* os) { *os << caso.nome; }
@@ -206,6 +207,7 @@ class EdicaoDaLinha : public TecladoDoConsoleTest,
 TEST_P(EdicaoDaLinha, DeixaALinhaEOEcoDoTerminal) {
   roteiro.utf8 = GetParam().utf8;
   roteiro.edicao.ecoDeControle = GetParam().ecoDeControle;
+  roteiro.edicao.apaga = GetParam().apaga;
   roteiro.rajadas = {{GetParam().teclas}, {"n"}, {"x"}};
   EXPECT_EQ(executa(), 0);
   const std::string depois =
@@ -287,6 +289,24 @@ INSTANTIATE_TEST_SUITE_P(
         Edicao{"fim_do_console_linux", "1 X\x1b[H\x1b[4~ V\n", ""},
         Edicao{"fim_ss3_e_1_til", "X\x1b[1~1 \x1bOF V\n", ""},
         Edicao{"ctrl_w_leva_o_sublinhado", "1 X I_V\x17V\n", ""},
+        // Letters outside ASCII are part of a word, as on Linux.
+        Edicao{"ctrl_w_leva_as_letras_fora_do_ascii", "1 X \xc3\xa3V\x17V\n",
+               "1 X \xc3\xa3V" + kApaga + kApaga + "V\n", true},
+        // What a word key kills, Ctrl-Y puts back.
+        Edicao{"ctrl_w_e_ctrl_y", "1 X V\x17\x19\n", ""},
+        Edicao{"alt_backspace_e_ctrl_y", "1 X V\x1b\x7f\x19\n", ""},
+        // The C1 controls of Latin-1 would act on the terminal: each is
+        // shown as one ?, which Backspace erases.
+        Edicao{"c1_em_latin1_mostrado_como_interrogacao",
+               "\x85\x9b\x7f\x7f"
+               "1 X V\n",
+               "??" + kApaga + kApaga + "1 X V\n"},
+        // stty erase '#': the erase character typed, and in a paste, which
+        // the editor takes as text typed ahead.
+        Edicao{"erase_do_usuario", "3#1 X V\n", "3" + kApaga + "1 X V\n", false,
+               true, '#'},
+        Edicao{"erase_do_usuario_numa_colagem", "\x1b[200~3#1 X V\x1b[201~\n",
+               "3" + kApaga + "1 X V\n", false, true, '#'},
         Edicao{"ctrl_a_e_ctrl_e",
                "X V\x01"
                "1 \x05\n",
