@@ -44,6 +44,8 @@ struct ConsoleRoteirizado {
   int esperas = 0;
   // The burst being taken, key by key.
   std::string pendente;
+  // How many times the keyboard was asked for a key once it was gone.
+  int pedidosSemTeclado = 0;
 };
 
 extern ConsoleRoteirizado roteiro;

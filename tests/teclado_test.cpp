@@ -129,6 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
                                   fim + pausa + "\n"},
         ColagemQueNaoResponde{
             "comeca_por_s", {{"s\n"}, {"n"}, {"x"}}, fim + pausa + "\n"},
+        // An Enter with keys behind it in the same burst is pasted too.
+        ColagemQueNaoResponde{"comeca_pelo_fim_de_linha",
+                              {{"\ns"}, {"n"}, {"x"}},
+                              fim + pausa + "\n"},
         ColagemQueNaoResponde{
             "na_pausa", {{"n"}, {"1 I I\n"}, {"x"}}, fim + pausa + "\n"},
         ColagemQueNaoResponde{"enter_sozinho_responde",
@@ -137,6 +141,27 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ColagemQueNaoResponde>& caso) {
       return std::string(caso.param.nome);
     });
+
+// A change of the window's width is no key: the question and the pause go
+// on waiting for one.
+TEST_F(TecladoDoConsoleTest, MudancaDeLarguraNaoRespondeAPerguntaNemAPausa) {
+  roteiro.rajadas = {
+      {"1 X V\n"}, {"", false, 60}, {"n"}, {"", false, 70}, {"x"}};
+  EXPECT_EQ(executa(), 0);
+  EXPECT_EQ(roteiro.tela, banner + cicloDigitado("1 X V", resultado("XV")) +
+                              fim + pausa + "\n");
+  EXPECT_TRUE(roteiro.rajadas.empty()) << roteiro.rajadas.front().bytes;
+}
+
+// A window closed or a link dropped right after a paste: what was pasted
+// is handed over, and the program ends instead of asking the keyboard
+// that is gone for keys forever.
+TEST_F(TecladoDoConsoleTest, TecladoQueSomeDepoisDeUmaColagemTerminaOPrograma) {
+  roteiro.rajadas = {{"\x1b[200~1 X V\x1b[201~"}};
+  EXPECT_EQ(executa(), 0);
+  EXPECT_EQ(roteiro.tela, banner + menu + "1 X V" + primeiro + segundo +
+                              resultado("XV") + pergunta + fim);
+}
 
 TEST_F(TecladoDoConsoleTest,
        LinhaInacabadaAntesDaPerguntaApareceUmaVezNoPedido) {
