@@ -424,6 +424,16 @@ TEST_F(TecladoDoConsoleTest, BaixoDevolveALinhaQueSeDigitavaAntesDoCima) {
       << roteiro.tela;
 }
 
+// At the newest line there is nothing below: Down and Ctrl-N leave the
+// line as typed.
+TEST_F(TecladoDoConsoleTest, BaixoNaLinhaMaisNovaNaoMudaALinha) {
+  roteiro.rajadas = {{"1 X V\n"}, {"s"}, {"2 X I\x1b[B\x0e\n"}, {"n"}, {"x"}};
+  EXPECT_EQ(executa(), 0);
+  EXPECT_EQ(roteiro.tela,
+            banner + cicloDigitado("1 X V", resultado("XV")) + novoCiclo +
+                cicloDigitado("2 X I", resultado("IX")) + fim + pausa + "\n");
+}
+
 // Keys that came in one write with the line ends, as ssh and mosh join
 // them on a slow link: each acts at its prompt, in order, and none of it
 // answers the question.

@@ -347,6 +347,11 @@ INSTANTIATE_TEST_SUITE_P(
             Caso{"tab_na_margem",
                  {{"XIVXIVXIVXIVXIV"}, {"\t"}, {"X"}, {kInicio}, {"I"}},
                  "IXIVXIVXIVXIVXIV\tX"},
+            // At 20 columns the Tab comes at column 17: its spaces stop at
+            // the row's end.
+            Caso{"tab_perto_da_margem",
+                 {{"XIVXIVXIV"}, {"\t"}, {"X"}, {kEsquerda}, {"V"}},
+                 "XIVXIVXIV\tVX"},
             Caso{"estreita_no_meio_da_linha",
                  {{kLonga}, largura(30), {kInicio}, {"M"}},
                  "M" + kLonga},
@@ -387,6 +392,10 @@ INSTANTIATE_TEST_SUITE_P(
             Caso{"ctrl_t_troca",
                  {{"XVI"}, {"\x14"}, {kInicio}, {"\x06"}, {"\x14"}},
                  "IXV"},
+            // The cursor goes past the two it swapped.
+            Caso{"ctrl_t_e_o_que_vem_depois",
+                 {{"VX"}, {kInicio}, {"\x06"}, {"\x14"}, {"I"}},
+                 "XVI"},
             Caso{"palavras",
                  {{"1 XV IV"},
                   {"\x1b"
@@ -401,7 +410,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {"\x1b[1;5D"},
                   {"\x1b\x7f"}},
                  "MXV"},
-            Caso{"historico_vazio", {{"\x1b[A"}, {"\x10"}, {"XV"}}, "XV"}),
+            Caso{"historico_vazio", {{"\x1b[A"}, {"\x10"}, {"XV"}}, "XV"},
+            Caso{"baixo_sem_historico",
+                 {{"\x1b[B"}, {"\x0e"}, {"XV"}, {"\x1b[B"}, {"\x0e"}},
+                 "XV"}),
         testing::Values(20, 50, 80), testing::Bool()),
     [](const testing::TestParamInfo<std::tuple<Caso, int, bool>>& caso) {
       return std::string(std::get<0>(caso.param).nome) + "_" +
