@@ -98,6 +98,8 @@ long leDoRoteiro(Tecla& tecla, int esperaMs) {
     if (roteiro.rajadas.front().colunas > 0) {
       if (esperaMs < 0) ++roteiro.esperas;
       roteiro.colunas = roteiro.rajadas.front().colunas;
+      roteiro.redimensionamentos.push_back(
+          {roteiro.tela.size(), roteiro.colunas});
       roteiro.rajadas.pop_front();
       tecla = Tecla();
       tecla.tipo = Tecla::redimensiona;
