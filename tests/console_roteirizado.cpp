@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 
 #include "linha/linha_propria.h"
 #include "linha/teclas_vt.h"
@@ -111,7 +113,9 @@ void desligaModoTecla() {
   if (roteiro.editaLinhas) roteiro.modoTecla = false;
 }
 
-long leTecla(Tecla& tecla, int esperaMs) {
+namespace {
+
+long leDoRoteiro(Tecla& tecla, int esperaMs) {
   if (!roteiro.modoTecla) return kTecladoSumiu;
   if (roteiro.pendente.empty()) {
     if (roteiro.rajadas.empty() ||
@@ -121,6 +125,8 @@ long leTecla(Tecla& tecla, int esperaMs) {
     if (roteiro.rajadas.front().colunas > 0) {
       if (esperaMs < 0) ++roteiro.esperas;
       roteiro.colunas = roteiro.rajadas.front().colunas;
+      roteiro.redimensionamentos.push_back(
+          {roteiro.tela.size(), roteiro.colunas});
       roteiro.rajadas.pop_front();
       tecla = Tecla();
       tecla.tipo = Tecla::redimensiona;
@@ -145,6 +151,22 @@ long leTecla(Tecla& tecla, int esperaMs) {
     // A decoder that never gives up a key's start swallows what follows.
     if (!chegaRajada(0) && !chegaRajada(-1)) return kTecladoSumiu;
   }
+}
+
+// A keyboard once gone stays gone. A program that goes on asking it for
+// keys spins where a person would see it hang: the test fails at once
+// instead of waiting for its deadline.
+constexpr int kPedidosSemTeclado = 1000;
+
+}  // namespace
+
+long leTecla(Tecla& tecla, int esperaMs) {
+  const long n = leDoRoteiro(tecla, esperaMs);
+  if (n == kTecladoSumiu && ++roteiro.pedidosSemTeclado > kPedidosSemTeclado) {
+    throw std::runtime_error("keys asked of a keyboard that is gone, " +
+                             std::to_string(kPedidosSemTeclado) + " times");
+  }
+  return n;
 }
 
 bool tecladoUtf8() { return roteiro.utf8; }

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "linha/tela_editavel.h"
 
@@ -42,8 +43,17 @@ struct ConsoleRoteirizado {
   std::string tela;
   // How many times a key was waited for.
   int esperas = 0;
+  // Each change of width as it came: how much of tela was written by then,
+  // and the new width.
+  struct Redimensionamento {
+    std::size_t naTela;
+    int colunas;
+  };
+  std::vector<Redimensionamento> redimensionamentos;
   // The burst being taken, key by key.
   std::string pendente;
+  // How many times the keyboard was asked for a key once it was gone.
+  int pedidosSemTeclado = 0;
 };
 
 extern ConsoleRoteirizado roteiro;

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -197,6 +198,13 @@ int Terminal::esperaFim(int prazoMs) {
 }
 
 void Terminal::sinaliza(int sinal) { kill(pid_, sinal); }
+
+void Terminal::redimensiona(int colunas) {
+  winsize tamanho = {};
+  ioctl(mestre_, TIOCGWINSZ, &tamanho);
+  tamanho.ws_col = static_cast<unsigned short>(colunas);
+  ioctl(mestre_, TIOCSWINSZ, &tamanho);
+}
 
 void Terminal::sinalizaPrimeiroPlano(int sinal) {
   const pid_t grupo = tcgetpgrp(mestre_);
