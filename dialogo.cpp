@@ -2,6 +2,7 @@
 #include "dialogo.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -31,8 +32,9 @@ constexpr char kResultadoZero[] =
     "Resultado ZERO. N\xE3o existe nos romanos!\n";
 constexpr char kResultadoNegativo[] =
     "Resultado negativo. Nao existe nos romanos!\n";
-constexpr char kResultadoGrande[] =
-    "Resultado maior que 3999. Nao existe nos romanos!\n";
+// Around the largest numeral, as roman/ has it.
+constexpr char kResultadoGrande[] = "Resultado maior que ";
+constexpr char kResultadoGrandeFim[] = ". Nao existe nos romanos!\n";
 constexpr char kDivisaoPorZero[] = "Divisao por ZERO. Impossivel dividir!\n";
 constexpr char kResultado[] = "\n O resultado e: ";
 constexpr char kPergunta[] = "Deseja continuar: s ou n (S ou N)?: ";
@@ -41,7 +43,6 @@ constexpr char kFim[] = "\n Fim \n";
 constexpr char kPausa[] = "Pressione qualquer tecla para continuar. . . ";
 
 constexpr std::size_t kMaximoDeLetras = 14;
-constexpr int kMaiorNumeral = 3999;
 
 enum class Lido { sim, invalido, fim };
 
@@ -187,8 +188,12 @@ void mostraResultado(Saida& saida, std::int32_t operation,
     saida.escreve(kResultadoZero);
   } else if (result < 0) {
     saida.escreve(kResultadoNegativo);
-  } else if (result > kMaiorNumeral) {
+  } else if (result > maiorNumeral) {
+    char maior[12];
+    std::snprintf(maior, sizeof maior, "%d", maiorNumeral);
     saida.escreve(kResultadoGrande);
+    saida.escreve(maior);
+    saida.escreve(kResultadoGrandeFim);
   } else {
     convertDecimalRoman(result, resultNumeral);
     saida.escreve(kResultado);

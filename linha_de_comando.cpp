@@ -5,7 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "platform/console.h"
+#include "linha/console.h"
 
 #ifndef ROMANOS_VERSAO
 #error "the build defines ROMANOS_VERSAO from the project's version"
@@ -46,9 +46,9 @@ bool pedeAjuda(const char* argumento) {
   return false;
 }
 
-// Through the dialogue's own output: a write that fails (a full disk, say)
-// ends the program there with status 1, never with 0 as if the text had
-// arrived.
+// Straight to the console's standard output, before the dialogue has one:
+// a write that fails (a full disk, say) ends the program there with status
+// 1, never with 0 as if the text had arrived.
 void escreve(const char* texto) {
   console::escreveSaida(texto, std::strlen(texto));
 }

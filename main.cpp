@@ -1,8 +1,8 @@
 // romanos: a console calculator for Roman numerals.
 #include "dialogo.h"
+#include "linha/console.h"
+#include "linha/teclado.h"
 #include "linha_de_comando.h"
-#include "platform/console.h"
-#include "teclado.h"
 
 int main(int argc, char* argv[]) {
   console::preparaPadroes();

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "linha/console.h"
+#include "linha/linha_propria.h"
 
 namespace {
 
@@ -74,10 +75,10 @@ double mede(HANDLE console, long linhas) {
   char linha[4096];
   long tomadas = 0;
   const double inicio = segundos();
-  while (console::haLinhaDigitada()) {
+  while (console::linhas().propria->haLinhaDigitada()) {
     bool jaMostrada = false;
-    const std::size_t n =
-        console::tomaLinhaDigitada(linha, sizeof linha, jaMostrada);
+    const std::size_t n = console::linhas().propria->tomaLinhaDigitada(
+        linha, sizeof linha, jaMostrada);
     if (std::string(linha, n) != "1 X V\n") return -1;
     ++tomadas;
   }

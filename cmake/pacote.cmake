@@ -7,8 +7,8 @@ option(ROMANOS_DEB "Lay out the install as the Debian package wants it" OFF)
 # The version is written in CMakeLists.txt alone; the texts that name it
 # get it here, at configure time.
 set(ROMANOS_MAN_DIR ${CMAKE_BINARY_DIR}/man)
-configure_file(romanos.1 ${ROMANOS_MAN_DIR}/romanos.1 @ONLY)
-configure_file(romanos.pt.1 ${ROMANOS_MAN_DIR}/pt/romanos.1 @ONLY)
+configure_file(man/romanos.1 ${ROMANOS_MAN_DIR}/romanos.1 @ONLY)
+configure_file(man/romanos.pt.1 ${ROMANOS_MAN_DIR}/pt/romanos.1 @ONLY)
 configure_file(packaging/changelog ${CMAKE_BINARY_DIR}/changelog @ONLY)
 # The zip that tools/release puts a Windows build in, which its LEIAME.txt
 # names: a 32-bit user has no win64 zip to check.

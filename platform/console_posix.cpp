@@ -16,9 +16,11 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "platform/colagem_vt.h"
-#include "platform/console.h"
-#include "platform/teclas_vt.h"
+#include "linha/colagem_vt.h"
+#include "linha/console.h"
+#include "linha/leitor_vt.h"
+#include "linha/tela_editavel.h"
+#include "linha/utf8.h"
 
 namespace {
 
@@ -246,14 +248,6 @@ void escreveNaSaida(const char* texto, std::size_t tamanho) {
   }
 }
 
-// The bytes read from the terminal and not yet taken as keys. A key's rest
-// may come as late as over a slow link.
-constexpr int kRestoDaTeclaMs = 200;
-
-unsigned char gLidos[4096];
-std::size_t gInicioLidos = 0;
-std::size_t gFimLidos = 0;
-
 // Started in the background (`romanos &`), the terminal's settings are
 // still the shell's, raw while it edits its command line: taken as the ones
 // to restore, they would leave every line unechoed and the shell's mode
@@ -276,6 +270,51 @@ void esperaPrimeiroPlano() {
     if (gContinuacoes == vistas) return;
   }
 }
+
+// The controlling terminal, on which the program draws the lines it edits.
+class Terminal final : public console::TelaEditavel {
+ public:
+  console::Edicao edicao() override {
+    const termios& t = gOriginal;
+    const bool estendido = (t.c_lflag & IEXTEN) != 0;
+    auto caractere = [&](int qual, bool vale) {
+      return vale && t.c_cc[qual] != _POSIX_VDISABLE ? t.c_cc[qual] : -1;
+    };
+    console::Edicao e;
+    e.apaga = caractere(VERASE, true);
+    e.apagaLinha = caractere(VKILL, true);
+    e.apagaPalavra = caractere(VWERASE, estendido);
+    e.literal = caractere(VLNEXT, estendido);
+    e.fimDaEntrada = caractere(VEOF, true);
+    e.reescreve = caractere(VREPRINT, estendido);
+    e.eco = (t.c_lflag & ECHO) != 0;
+    e.ecoDeControle = (t.c_lflag & ECHOCTL) != 0;
+    return e;
+  }
+
+  void ecoa(const char* texto, std::size_t tamanho) override {
+    escreveNoTerminal(texto, tamanho);
+  }
+
+  int colunas() override {
+    winsize tamanho;
+    if (ioctl(gTerminal, TIOCGWINSZ, &tamanho) != 0) return 0;
+    return tamanho.ws_col;
+  }
+
+  bool aceitaEscapes() override { return gAceitaEscapes; }
+
+  // The terminals that say who they are and are known to wrap again.
+  bool refluiAoRedimensionar() override {
+    for (const char* nome : {"TMUX", "VTE_VERSION", "KONSOLE_VERSION",
+                             "KITTY_WINDOW_ID", "WT_SESSION", "TERM_PROGRAM",
+                             "ALACRITTY_WINDOW_ID", "WEZTERM_PANE"}) {
+      const char* valor = std::getenv(nome);
+      if (valor != nullptr && *valor != '\0') return true;
+    }
+    return false;
+  }
+};
 
 }  // namespace
 
@@ -355,13 +394,8 @@ void escreveSaida(const char* texto, std::size_t tamanho) {
     std::size_t usado = 0;
     for (; tamanho > 0 && usado + 2 <= sizeof recodificado;
          ++texto, --tamanho) {
-      const auto byte = static_cast<unsigned char>(*texto);
-      if (byte < 0x80) {
-        recodificado[usado++] = static_cast<char>(byte);
-      } else {
-        recodificado[usado++] = static_cast<char>(0xC0 | (byte >> 6));
-        recodificado[usado++] = static_cast<char>(0x80 | (byte & 0x3F));
-      }
+      usado += utf8::deLatin1(static_cast<unsigned char>(*texto),
+                              recodificado + usado);
     }
     escreveNaSaida(recodificado, usado);
   }
@@ -371,17 +405,12 @@ bool temTeclado() { return gTerminal >= 0; }
 
 bool entradaEhTeclado() { return gEntradaEhTerminal; }
 
-bool editaLinhas() { return false; }
-
-// The terminal's own line editing is never on: these are never asked.
-bool haLinhaDigitada() { return false; }
-
-std::size_t tomaLinhaDigitada(char*, std::size_t, bool& jaMostrada) {
-  jaMostrada = true;
-  return 0;
+// The terminal's own line editing is never on: the program edits every
+// line.
+Linhas linhas() {
+  static Terminal terminal;
+  return {nullptr, &terminal};
 }
-
-std::size_t mostraDigitado(char*, std::size_t tamanho) { return tamanho; }
 
 // From the first read to the end: no line editing and no echo by the
 // terminal, which passes on what is typed at once; its signal keys stay,
@@ -443,100 +472,39 @@ long esperaTerminal(int esperaMs, bool contaRetomado) {
   }
 }
 
-// Reads what has come behind what is kept; false when nothing more can.
-bool leDoTerminal() {
-  if (gInicioLidos == gFimLidos) {
-    gInicioLidos = gFimLidos = 0;
-  } else if (gInicioLidos > 0) {
-    std::memmove(gLidos, gLidos + gInicioLidos, gFimLidos - gInicioLidos);
-    gFimLidos -= gInicioLidos;
-    gInicioLidos = 0;
-  }
-  const ssize_t n = leSemInterrupcao(gTerminal, gLidos + gFimLidos,
-                                     sizeof gLidos - gFimLidos);
-  if (n <= 0) return false;
-  gFimLidos += static_cast<std::size_t>(n);
-  return true;
+// The terminal's bytes, for its keys. A resume, a change of width and a
+// terminal gone end only the wait for a new key; the rest of one that has
+// begun just stops coming.
+long recebeDoTerminal(unsigned char* destino, std::size_t capacidade,
+                      int esperaMs, bool inicio) {
+  const long pronto = esperaTerminal(esperaMs, inicio);
+  if (pronto != 1) return inicio ? pronto : 0;
+  const ssize_t n = leSemInterrupcao(gTerminal, destino, capacidade);
+  if (n > 0) return n;
+  return inicio ? console::kTecladoSumiu : 0;
 }
+
+LeitorVt gLeitor(4096, recebeDoTerminal);
 
 }  // namespace
 
 namespace console {
 
 long leTecla(Tecla& tecla, int esperaMs) {
-  // Reported as soon as seen, ahead of keys already read: they are drawn
-  // at the new width.
-  if (gRedimensionado != 0 && gModoTecla != 0) {
-    gRedimensionado = 0;
-    tecla = Tecla();
-    tecla.tipo = Tecla::redimensiona;
-    return 1;
-  }
-  if (gInicioLidos == gFimLidos) {
-    const long pronto = esperaTerminal(esperaMs, true);
-    if (pronto == kRedimensionado) return leTecla(tecla, esperaMs);
-    if (pronto != 1) return pronto;
-    if (!leDoTerminal()) return kTecladoSumiu;
-  }
   for (;;) {
-    const std::size_t n =
-        decodificaVt(gLidos + gInicioLidos, gFimLidos - gInicioLidos, false,
-                     gTecladoUtf8, tecla);
-    if (n > 0) {
-      gInicioLidos += n;
+    // Reported as soon as seen, ahead of keys already read: they are drawn
+    // at the new width.
+    if (gRedimensionado != 0 && gModoTecla != 0) {
+      gRedimensionado = 0;
+      tecla = Tecla();
+      tecla.tipo = Tecla::redimensiona;
       return 1;
     }
-    // The start of a key: its rest is on its way, over a slow link too.
-    if (esperaTerminal(kRestoDaTeclaMs, false) != 1 || !leDoTerminal()) break;
+    const long n = gLeitor.leTecla(tecla, esperaMs, gTecladoUtf8);
+    if (n != kRedimensionado) return n;
   }
-  gInicioLidos += decodificaVt(gLidos + gInicioLidos, gFimLidos - gInicioLidos,
-                               true, gTecladoUtf8, tecla);
-  return 1;
 }
 
 bool tecladoUtf8() { return gTecladoUtf8; }
-
-Edicao edicao() {
-  const termios& t = gOriginal;
-  const bool estendido = (t.c_lflag & IEXTEN) != 0;
-  auto caractere = [&](int qual, bool vale) {
-    return vale && t.c_cc[qual] != _POSIX_VDISABLE ? t.c_cc[qual] : -1;
-  };
-  Edicao e;
-  e.apaga = caractere(VERASE, true);
-  e.apagaLinha = caractere(VKILL, true);
-  e.apagaPalavra = caractere(VWERASE, estendido);
-  e.literal = caractere(VLNEXT, estendido);
-  e.fimDaEntrada = caractere(VEOF, true);
-  e.reescreve = caractere(VREPRINT, estendido);
-  e.eco = (t.c_lflag & ECHO) != 0;
-  e.ecoDeControle = (t.c_lflag & ECHOCTL) != 0;
-  return e;
-}
-
-void ecoa(const char* texto, std::size_t tamanho) {
-  escreveNoTerminal(texto, tamanho);
-}
-
-bool saidaNaTela() { return gSaidaEhTerminal; }
-
-bool aceitaEscapes() { return gAceitaEscapes; }
-
-// The terminals that say who they are and are known to wrap again.
-bool refluiAoRedimensionar() {
-  for (const char* nome :
-       {"TMUX", "VTE_VERSION", "KONSOLE_VERSION", "KITTY_WINDOW_ID",
-        "WT_SESSION", "TERM_PROGRAM", "ALACRITTY_WINDOW_ID", "WEZTERM_PANE"}) {
-    const char* valor = std::getenv(nome);
-    if (valor != nullptr && *valor != '\0') return true;
-  }
-  return false;
-}
-
-int colunas() {
-  winsize tamanho;
-  if (ioctl(gTerminal, TIOCGWINSZ, &tamanho) != 0) return 0;
-  return tamanho.ws_col;
-}
 
 }  // namespace console

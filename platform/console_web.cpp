@@ -9,10 +9,11 @@
 
 #include <cstddef>
 
-#include "platform/colagem_vt.h"
-#include "platform/console.h"
-#include "platform/teclas_vt.h"
-#include "utf8.h"
+#include "linha/colagem_vt.h"
+#include "linha/console.h"
+#include "linha/leitor_vt.h"
+#include "linha/tela_editavel.h"
+#include "linha/utf8.h"
 
 // The instance's console is Module.romanosConsole, one per session, so a
 // restarted session never sees the keys of the one before.
@@ -62,43 +63,47 @@ EM_JS(void, webConheceColagem,
 
 namespace {
 
-constexpr int kRestoDaTeclaMs = 200;
-
 // The width the page last gave, and whether the editor has yet to hear it.
 int gColunas = 0;
 bool gRedimensionado = false;
-
-unsigned char gLidos[65536];
-std::size_t gInicioLidos = 0;
-std::size_t gFimLidos = 0;
 
 int limite(std::size_t capacidade) {
   constexpr std::size_t kMaximo = 1 << 20;
   return static_cast<int>(capacidade < kMaximo ? capacidade : kMaximo);
 }
 
-// Takes what the page has, waiting up to esperaMs for it; false if nothing
-// came.
-bool recebe(int esperaMs) {
-  if (gInicioLidos == gFimLidos) {
-    gInicioLidos = gFimLidos = 0;
-  } else if (gInicioLidos > 0) {
-    for (std::size_t i = gInicioLidos; i < gFimLidos; ++i) {
-      gLidos[i - gInicioLidos] = gLidos[i];
-    }
-    gFimLidos -= gInicioLidos;
-    gInicioLidos = 0;
-  }
-  char* destino = reinterpret_cast<char*>(gLidos + gFimLidos);
-  const int capacidade = static_cast<int>(sizeof gLidos - gFimLidos);
-  int n = webTomaTeclas(destino, capacidade);
+// Takes what the page has, waiting up to esperaMs for it.
+long recebeDaPagina(unsigned char* destino, std::size_t capacidade,
+                    int esperaMs, bool) {
+  char* bytes = reinterpret_cast<char*>(destino);
+  const int cabe = limite(capacidade);
+  int n = webTomaTeclas(bytes, cabe);
   if (n == 0 && esperaMs != 0) {
     webEsperaTeclas(esperaMs);
-    n = webTomaTeclas(destino, capacidade);
+    n = webTomaTeclas(bytes, cabe);
   }
-  gFimLidos += static_cast<std::size_t>(n);
-  return n > 0;
+  return n;
 }
+
+LeitorVt gLeitor(65536, recebeDaPagina);
+
+// The page's terminal, on which the program draws the lines it edits.
+class Pagina final : public console::TelaEditavel {
+ public:
+  // A Linux terminal's defaults.
+  console::Edicao edicao() override { return console::Edicao(); }
+
+  void ecoa(const char* texto, std::size_t tamanho) override {
+    webEcoa(texto, static_cast<int>(tamanho));
+  }
+
+  int colunas() override { return gColunas > 0 ? gColunas : webColunas(); }
+
+  bool aceitaEscapes() override { return true; }
+
+  // xterm.js wraps its rows again on a resize.
+  bool refluiAoRedimensionar() override { return true; }
+};
 
 }  // namespace
 
@@ -135,24 +140,20 @@ bool temTeclado() { return webTemTeclado() != 0; }
 // way to pipe a file into a program that also has a keyboard.
 bool entradaEhTeclado() { return temTeclado(); }
 
-bool editaLinhas() { return false; }
-
-bool haLinhaDigitada() { return false; }
-
-std::size_t tomaLinhaDigitada(char*, std::size_t, bool& jaMostrada) {
-  jaMostrada = true;
-  return 0;
+// xterm.js has no line input: the program edits every line.
+Linhas linhas() {
+  static Pagina pagina;
+  return {nullptr, &pagina};
 }
-
-std::size_t mostraDigitado(char*, std::size_t tamanho) { return tamanho; }
 
 // xterm.js marks pastes once asked to.
 void ligaModoTecla() {
-  ecoa(colagemVt::kLigada, sizeof colagemVt::kLigada - 1);
+  webEcoa(colagemVt::kLigada, static_cast<int>(sizeof colagemVt::kLigada - 1));
 }
 
 void desligaModoTecla() {
-  ecoa(colagemVt::kDesligada, sizeof colagemVt::kDesligada - 1);
+  webEcoa(colagemVt::kDesligada,
+          static_cast<int>(sizeof colagemVt::kDesligada - 1));
 }
 
 // A long paste is taken in turns with the browser, which goes on drawing and
@@ -168,41 +169,15 @@ long leTecla(Tecla& tecla, int esperaMs) {
       tecla.tipo = Tecla::redimensiona;
       return 1;
     }
-    if (gInicioLidos != gFimLidos || recebe(esperaMs)) break;
-    if (esperaMs >= 0 && !gRedimensionado) return 0;
+    // A wait with no limit goes on; one that a change of width woke
+    // reports it.
+    const long n = gLeitor.leTecla(tecla, esperaMs, true);
+    if (n != 0 || (esperaMs >= 0 && !gRedimensionado)) return n;
   }
-  for (;;) {
-    const std::size_t n = decodificaVt(
-        gLidos + gInicioLidos, gFimLidos - gInicioLidos, false, true, tecla);
-    if (n > 0) {
-      gInicioLidos += n;
-      return 1;
-    }
-    if (!recebe(kRestoDaTeclaMs)) break;
-  }
-  gInicioLidos += decodificaVt(gLidos + gInicioLidos, gFimLidos - gInicioLidos,
-                               true, true, tecla);
-  return 1;
 }
 
 // The page's keyboard gives text, and the page sends it on as UTF-8.
 bool tecladoUtf8() { return true; }
-
-// A Linux terminal's defaults.
-Edicao edicao() { return Edicao(); }
-
-void ecoa(const char* texto, std::size_t tamanho) {
-  webEcoa(texto, static_cast<int>(tamanho));
-}
-
-bool saidaNaTela() { return true; }
-
-int colunas() { return gColunas > 0 ? gColunas : webColunas(); }
-
-bool aceitaEscapes() { return true; }
-
-// xterm.js wraps its rows again on a resize.
-bool refluiAoRedimensionar() { return true; }
 
 }  // namespace console
 

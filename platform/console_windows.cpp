@@ -14,11 +14,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "utf8.h"
+#include "linha/console.h"
+#include "linha/linha_propria.h"
+#include "linha/utf8.h"
 
 namespace {
 
@@ -261,7 +263,7 @@ bool avanca(const INPUT_RECORD& evento, bool digitou) {
 }
 
 // What a key adds to a line typed ahead: its text, Backspace and Esc as
-// the line input takes them (mostraDigitado); named keys add nothing.
+// the line input takes them (editaEMostraDigitado); named keys add nothing.
 std::size_t bytesNaLinha(const console::Tecla& tecla, char* destino) {
   if (tecla.tipo == console::Tecla::escape) {
     destino[0] = '\x1b';
@@ -284,29 +286,12 @@ constexpr DWORD kJanelaDeTeclas = 32;
 
 // Events taken out of the console's buffer ahead of use, when lines are
 // typed ahead or a line is longer than a window: they come before whatever
-// the buffer holds, used up from gUsados, and go back into the buffer if
+// the buffer holds, used up from the front, and go back into the buffer if
 // its own line input is to read them.
-std::vector<INPUT_RECORD> gTirados;
-std::size_t gUsados = 0;
+std::deque<INPUT_RECORD> gTirados;
 
 // The last window peeked, from the head of the buffer.
 std::vector<INPUT_RECORD> gJanela;
-
-bool haTirados() { return gUsados < gTirados.size(); }
-
-void usaTirados(std::size_t quantos) {
-  gUsados += quantos;
-  if (gUsados >= gTirados.size()) {
-    gTirados.clear();
-    gUsados = 0;
-  } else if (gUsados >= kJanela && gUsados * 2 >= gTirados.size()) {
-    // What is used up goes once it is most of them: each event is moved
-    // at most once on average, and a paste is not all kept.
-    gTirados.erase(gTirados.begin(),
-                   gTirados.begin() + static_cast<std::ptrdiff_t>(gUsados));
-    gUsados = 0;
-  }
-}
 
 // Up to quantos events from the head of the console's buffer, without
 // taking them.
@@ -348,16 +333,19 @@ DWORD gLeitura = 16 * kJanela;
 // Takes ahead, in one read, as many of the events waiting as a read takes.
 // Only called when some are waiting.
 bool tiraAdiantado() {
+  static std::vector<INPUT_RECORD> lidos;
   for (;;) {
-    const std::size_t antes = gTirados.size();
-    gTirados.resize(antes + gLeitura);
-    DWORD lidos = 0;
-    const bool leu = ReadConsoleInputW(gTeclado, gTirados.data() + antes,
-                                       gLeitura, &lidos) &&
-                     lidos > 0;
+    lidos.resize(gLeitura);
+    DWORD quantos = 0;
+    const bool leu =
+        ReadConsoleInputW(gTeclado, lidos.data(), gLeitura, &quantos) &&
+        quantos > 0;
     const DWORD erro = GetLastError();
-    gTirados.resize(antes + (leu ? lidos : 0));
-    if (leu) return true;
+    if (leu) {
+      gTirados.insert(gTirados.end(), lidos.begin(),
+                      lidos.begin() + static_cast<std::ptrdiff_t>(quantos));
+      return true;
+    }
     if (erro != ERROR_NOT_ENOUGH_MEMORY || gLeitura <= kJanela) return false;
     gLeitura /= 2;
   }
@@ -368,7 +356,7 @@ bool tiraAdiantado() {
 // the line's end is among them. A line that has no end yet stays in the
 // buffer unless it is longer than a window.
 bool procuraLinha() {
-  std::size_t visto = gUsados;
+  std::size_t visto = 0;
   for (;;) {
     for (; visto < gTirados.size(); ++visto) {
       if (ehEnter(gTirados[visto])) return true;
@@ -383,11 +371,9 @@ bool procuraLinha() {
 // Puts the events taken ahead back in front of what the console's buffer
 // holds, for its own line input to read.
 void devolveTirados() {
-  if (!haTirados()) return;
-  std::vector<INPUT_RECORD> todos(
-      gTirados.begin() + static_cast<std::ptrdiff_t>(gUsados), gTirados.end());
+  if (gTirados.empty()) return;
+  std::vector<INPUT_RECORD> todos(gTirados.begin(), gTirados.end());
   gTirados.clear();
-  gUsados = 0;
   // The rest of a key partly handed over already.
   KEY_EVENT_RECORD& primeiro = todos.front().Event.KeyEvent;
   if (todos.front().EventType == KEY_EVENT && gVezesDadas > 0 &&
@@ -574,21 +560,35 @@ bool temTeclado() { return gTeclado != INVALID_HANDLE_VALUE; }
 
 bool entradaEhTeclado() { return gEntradaEhTeclado; }
 
+namespace {
+
 // The console's own line input edits the prompts' lines, with the editing,
 // history and input methods its users know.
-bool editaLinhas() { return true; }
+class LinhaDoConsole final : public LinhaPropria {
+ public:
+  bool haLinhaDigitada() override { return procuraLinha(); }
+  std::size_t tomaLinhaDigitada(char* destino, std::size_t capacidade,
+                                bool& jaMostrada) override;
+  std::size_t editaEMostraDigitado(char* linha, std::size_t tamanho) override;
+};
 
-bool haLinhaDigitada() { return procuraLinha(); }
+}  // namespace
 
-std::size_t tomaLinhaDigitada(char* destino, std::size_t capacidade,
-                              bool& jaMostrada) {
+Linhas linhas() {
+  static LinhaDoConsole linha;
+  return {&linha, nullptr};
+}
+
+std::size_t LinhaDoConsole::tomaLinhaDigitada(char* destino,
+                                              std::size_t capacidade,
+                                              bool& jaMostrada) {
   // The console shows typed text only as a read takes it.
   jaMostrada = false;
   if (!procuraLinha()) return 0;
   std::size_t n = 0;
   bool fimDaLinha = false;
-  while (haTirados() && !fimDaLinha) {
-    const INPUT_RECORD& evento = gTirados[gUsados];
+  while (!gTirados.empty() && !fimDaLinha) {
+    const INPUT_RECORD& evento = gTirados.front();
     Tecla tecla;
     const bool digita = ehTecla(evento) &&
                         decodifica(evento.Event.KeyEvent, gMetadeAlta, tecla);
@@ -604,7 +604,7 @@ std::size_t tomaLinhaDigitada(char* destino, std::size_t capacidade,
       usado = avanca(evento, digita);
     }
     if (!usado) break;
-    usaTirados(1);
+    gTirados.pop_front();
   }
   // As the line input reads it: Ctrl-Z first is the end of input, and
   // anywhere else ends the line there.
@@ -628,11 +628,11 @@ long leTecla(Tecla& tecla, int esperaMs) {
   const ULONGLONG limite =
       GetTickCount64() + static_cast<ULONGLONG>(esperaMs < 0 ? 0 : esperaMs);
   bool achou = false;
-  while (haTirados() && !achou) {
-    const INPUT_RECORD& evento = gTirados[gUsados];
+  while (!gTirados.empty() && !achou) {
+    const INPUT_RECORD& evento = gTirados.front();
     achou = ehTecla(evento) &&
             decodifica(evento.Event.KeyEvent, gMetadeAlta, tecla);
-    if (avanca(evento, achou)) usaTirados(1);
+    if (avanca(evento, achou)) gTirados.pop_front();
   }
   while (!achou) {
     if (!espia(kJanelaDeTeclas)) return kTecladoSumiu;
@@ -667,7 +667,8 @@ long leTecla(Tecla& tecla, int esperaMs) {
 
 bool tecladoUtf8() { return GetConsoleCP() == CP_UTF8; }
 
-std::size_t mostraDigitado(char* linha, std::size_t tamanho) {
+std::size_t LinhaDoConsole::editaEMostraDigitado(char* linha,
+                                                 std::size_t tamanho) {
   const UINT pagina = GetConsoleCP();
   // Where the character that ends at fim starts.
   auto inicioDoUltimo = [&](std::size_t fim) {
@@ -709,14 +710,5 @@ std::size_t mostraDigitado(char* linha, std::size_t tamanho) {
   }
   return n;
 }
-
-// The console's line input edits and shows the lines here (editaLinhas),
-// so the program's own line editing never asks for these.
-Edicao edicao() { return Edicao{}; }
-void ecoa(const char*, std::size_t) {}
-bool saidaNaTela() { return false; }
-int colunas() { return 0; }
-bool aceitaEscapes() { return true; }
-bool refluiAoRedimensionar() { return false; }
 
 }  // namespace console

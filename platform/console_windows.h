@@ -6,7 +6,7 @@
 
 #include <atomic>
 
-#include "platform/console.h"
+#include "linha/console.h"
 
 namespace console {
 

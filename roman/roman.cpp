@@ -82,7 +82,7 @@ void convertDecimalRoman(int valor, char* numeral) {
   *fim++ = ' ';
   // The tables stop at MMM: a larger or negative value has no numeral, and
   // a partial one (CCCXXI for 4321) would be a wrong answer.
-  if (valor >= 1 && valor <= 3999) {
+  if (valor >= 1 && valor <= maiorNumeral) {
     fim = anexa(fim, kMilhares[valor / 1000]);
     fim = anexa(fim, kCentenas[valor % 1000 / 100]);
     fim = anexa(fim, kDezenas[valor % 100 / 10]);

@@ -8,6 +8,10 @@
 // MMMDCCCLXXXVIII and the terminator.
 constexpr std::size_t tamanhoNumeralEscrito = 17;
 
+// The largest value a numeral is written for: MMMCMXCIX. No letter stands
+// for 5000, so the numerals stop here.
+constexpr int maiorNumeral = 3999;
+
 // The value of one letter: I V X L C D M count 1 to 1000, anything else 0.
 int retornaValor(char letra);
 
@@ -17,8 +21,8 @@ int retornaValor(char letra);
 int converteRomanDecimal(char* numeral);
 
 // Writes a blank and the numeral for valor into the holder, which must take
-// tamanhoNumeralEscrito bytes. Outside 1 to 3999 there is no numeral, and the
-// blank stands alone.
+// tamanhoNumeralEscrito bytes. Outside 1 to maiorNumeral there is no
+// numeral, and the blank stands alone.
 void convertDecimalRoman(int valor, char* numeral);
 
 #endif

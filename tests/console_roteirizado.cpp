@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 
-#include "platform/teclas_vt.h"
+#include "linha/linha_propria.h"
+#include "linha/teclas_vt.h"
+#include "linha/tela_editavel.h"
 
 ConsoleRoteirizado roteiro;
 
@@ -54,29 +58,54 @@ void escreveSaida(const char* texto, std::size_t tamanho) {
 
 bool temTeclado() { return true; }
 bool entradaEhTeclado() { return roteiro.entradaEhTeclado; }
-bool editaLinhas() { return roteiro.editaLinhas; }
+namespace {
 
-bool haLinhaDigitada() {
-  return roteiro.linhasAdiantadas > 0 && !roteiro.linhas.empty();
-}
-
-std::size_t tomaLinhaDigitada(char* destino, std::size_t capacidade,
-                              bool& jaMostrada) {
-  jaMostrada = true;
-  --roteiro.linhasAdiantadas;
-  // An empty line in the script stands for the end-of-input key.
-  if (roteiro.linhas.front().empty()) {
-    roteiro.linhas.pop_front();
-    return 0;
+// A console with a line input of its own, as the script has it.
+class LinhaRoteirizada final : public LinhaPropria {
+ public:
+  bool haLinhaDigitada() override {
+    return roteiro.linhasAdiantadas > 0 && !roteiro.linhas.empty();
   }
-  return entrega(roteiro.linhas, destino, capacidade);
-}
 
-std::size_t mostraDigitado(char* linha, std::size_t tamanho) {
-  roteiro.tela += "<";
-  roteiro.tela.append(linha, tamanho);
-  roteiro.tela += ">";
-  return tamanho;
+  std::size_t tomaLinhaDigitada(char* destino, std::size_t capacidade,
+                                bool& jaMostrada) override {
+    jaMostrada = true;
+    --roteiro.linhasAdiantadas;
+    // An empty line in the script stands for the end-of-input key.
+    if (roteiro.linhas.front().empty()) {
+      roteiro.linhas.pop_front();
+      return 0;
+    }
+    return entrega(roteiro.linhas, destino, capacidade);
+  }
+
+  std::size_t editaEMostraDigitado(char* linha, std::size_t tamanho) override {
+    roteiro.tela += "<";
+    roteiro.tela.append(linha, tamanho);
+    roteiro.tela += ">";
+    return tamanho;
+  }
+};
+
+// A display the program edits lines on, as the script has it.
+class TelaRoteirizada final : public TelaEditavel {
+ public:
+  Edicao edicao() override { return roteiro.edicao; }
+  void ecoa(const char* texto, std::size_t tamanho) override {
+    roteiro.tela.append(texto, tamanho);
+  }
+  int colunas() override { return roteiro.colunas; }
+  bool aceitaEscapes() override { return roteiro.aceitaEscapes; }
+  bool refluiAoRedimensionar() override { return roteiro.reflui; }
+};
+
+}  // namespace
+
+Linhas linhas() {
+  static LinhaRoteirizada linha;
+  static TelaRoteirizada tela;
+  if (roteiro.editaLinhas) return {&linha, nullptr};
+  return {nullptr, &tela};
 }
 
 void ligaModoTecla() { roteiro.modoTecla = true; }
@@ -84,7 +113,9 @@ void desligaModoTecla() {
   if (roteiro.editaLinhas) roteiro.modoTecla = false;
 }
 
-long leTecla(Tecla& tecla, int esperaMs) {
+namespace {
+
+long leDoRoteiro(Tecla& tecla, int esperaMs) {
   if (!roteiro.modoTecla) return kTecladoSumiu;
   if (roteiro.pendente.empty()) {
     if (roteiro.rajadas.empty() ||
@@ -94,6 +125,8 @@ long leTecla(Tecla& tecla, int esperaMs) {
     if (roteiro.rajadas.front().colunas > 0) {
       if (esperaMs < 0) ++roteiro.esperas;
       roteiro.colunas = roteiro.rajadas.front().colunas;
+      roteiro.redimensionamentos.push_back(
+          {roteiro.tela.size(), roteiro.colunas});
       roteiro.rajadas.pop_front();
       tecla = Tecla();
       tecla.tipo = Tecla::redimensiona;
@@ -120,16 +153,21 @@ long leTecla(Tecla& tecla, int esperaMs) {
   }
 }
 
-bool tecladoUtf8() { return roteiro.utf8; }
-Edicao edicao() { return roteiro.edicao; }
+// A keyboard once gone stays gone. A program that goes on asking it for
+// keys spins where a person would see it hang: the test fails at once
+// instead of waiting for its deadline.
+constexpr int kPedidosSemTeclado = 1000;
 
-void ecoa(const char* texto, std::size_t tamanho) {
-  roteiro.tela.append(texto, tamanho);
+}  // namespace
+
+long leTecla(Tecla& tecla, int esperaMs) {
+  const long n = leDoRoteiro(tecla, esperaMs);
+  if (n == kTecladoSumiu && ++roteiro.pedidosSemTeclado > kPedidosSemTeclado) {
+    throw std::runtime_error("keys asked of a keyboard that is gone, " +
+                             std::to_string(kPedidosSemTeclado) + " times");
+  }
+  return n;
 }
 
-bool saidaNaTela() { return roteiro.saidaNaTela; }
-int colunas() { return roteiro.colunas; }
-bool aceitaEscapes() { return roteiro.aceitaEscapes; }
-bool refluiAoRedimensionar() { return roteiro.reflui; }
-
+bool tecladoUtf8() { return roteiro.utf8; }
 }  // namespace console

@@ -4,12 +4,13 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
-#include "platform/console.h"
+#include "linha/tela_editavel.h"
 
 struct ConsoleRoteirizado {
   // Standard input when it is a file, or, on a console with a line input
-  // of its own (editaLinhas), the lines it hands over; the first
+  // of its own (LinhaPropria), the lines it hands over; the first
   // linhasAdiantadas of them were typed ahead and wait.
   std::deque<std::string> linhas;
   int linhasAdiantadas = 0;
@@ -38,12 +39,21 @@ struct ConsoleRoteirizado {
 
   bool modoTecla = false;
   // The screen: output and echo as they come; on a console that edits
-  // lines, text shown by mostraDigitado is written between < and >.
+  // lines, text shown by editaEMostraDigitado is written between < and >.
   std::string tela;
   // How many times a key was waited for.
   int esperas = 0;
+  // Each change of width as it came: how much of tela was written by then,
+  // and the new width.
+  struct Redimensionamento {
+    std::size_t naTela;
+    int colunas;
+  };
+  std::vector<Redimensionamento> redimensionamentos;
   // The burst being taken, key by key.
   std::string pendente;
+  // How many times the keyboard was asked for a key once it was gone.
+  int pedidosSemTeclado = 0;
 };
 
 extern ConsoleRoteirizado roteiro;

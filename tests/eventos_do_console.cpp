@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "linha/console.h"
+#include "linha/linha_propria.h"
 
 namespace {
 
@@ -138,6 +139,9 @@ struct Caso {
   bool linhas;
   std::string esperado;
   UINT pagina = CP_UTF8;  // the console's input code page
+  // Each line taken is then edited and shown as the console's line input
+  // would have (editaEMostraDigitado).
+  bool editadas = false;
 };
 
 std::string hexa(const std::string& bytes) {
@@ -154,10 +158,12 @@ std::string le(const Caso& caso) {
   std::string lido;
   std::vector<char> parte(caso.capacidade);
   if (caso.linhas) {
-    while (console::haLinhaDigitada()) {
+    while (console::linhas().propria->haLinhaDigitada()) {
       bool jaMostrada = false;
-      const std::size_t n =
-          console::tomaLinhaDigitada(parte.data(), parte.size(), jaMostrada);
+      console::LinhaPropria& propria = *console::linhas().propria;
+      std::size_t n =
+          propria.tomaLinhaDigitada(parte.data(), parte.size(), jaMostrada);
+      if (caso.editadas) n = propria.editaEMostraDigitado(parte.data(), n);
       lido.append(parte.data(), n);
       lido += '|';
     }
@@ -260,6 +266,20 @@ int main() {
        junta({aperta('A', L'a'), aperta(VK_RETURN, L'\r', 0, 2),
               aperta('B', L'b')}),
        4096, true, "a\n|\n|#[b]"},
+      // Backspace in a line typed ahead erases the character before it
+      // whole, however many bytes it takes in the code page.
+      {"apaga_o_euro_numa_linha",
+       junta({linha("1 X ", false), aperta(0, 0x20AC), aperta(VK_BACK, L'\b'),
+              linha("V")}),
+       4096, true, "1 X V\n|#", CP_UTF8, true},
+      {"apaga_o_emoji_numa_linha",
+       junta({linha("1 X ", false), aperta(0, 0xD83D), aperta(0, 0xDE00),
+              aperta(VK_BACK, L'\b'), linha("V")}),
+       4096, true, "1 X V\n|#", CP_UTF8, true},
+      {"apaga_o_katakana_numa_linha_em_932",
+       junta({linha("1 X ", false), aperta(0, 0x30CF), aperta(VK_BACK, L'\b'),
+              linha("V")}),
+       4096, true, "1 X V\n|#", 932, true},
       {"ctrl_z_no_comeco_da_linha",
        junta({aperta('Z', 0x1a, LEFT_CTRL_PRESSED), aperta(VK_RETURN, L'\r')}),
        4096, true, "|#"},
@@ -301,10 +321,10 @@ int main() {
                        &escritos);
     std::string linhas;
     char parte[64];
-    while (console::haLinhaDigitada()) {
+    while (console::linhas().propria->haLinhaDigitada()) {
       bool jaMostrada = false;
-      linhas.append(
-          parte, console::tomaLinhaDigitada(parte, sizeof parte, jaMostrada));
+      linhas.append(parte, console::linhas().propria->tomaLinhaDigitada(
+                               parte, sizeof parte, jaMostrada));
       linhas += '|';
     }
     WriteConsoleInputW(entrada, depois.data(),

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "platform/console.h"
+#include "linha/console.h"
 
 namespace {
 

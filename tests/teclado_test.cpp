@@ -1,13 +1,13 @@
 // The console's keyboard in process, on a scripted console: which typed
 // key answers a question and which goes to a line, and the line editor.
-#include "teclado.h"
+#include "linha/teclado.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "linha/console.h"
 #include "tests/console_roteirizado.h"
 #include "tests/sessoes.h"
 
@@ -129,6 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
                                   fim + pausa + "\n"},
         ColagemQueNaoResponde{
             "comeca_por_s", {{"s\n"}, {"n"}, {"x"}}, fim + pausa + "\n"},
+        // An Enter with keys behind it in the same burst is pasted too.
+        ColagemQueNaoResponde{"comeca_pelo_fim_de_linha",
+                              {{"\ns"}, {"n"}, {"x"}},
+                              fim + pausa + "\n"},
         ColagemQueNaoResponde{
             "na_pausa", {{"n"}, {"1 I I\n"}, {"x"}}, fim + pausa + "\n"},
         ColagemQueNaoResponde{"enter_sozinho_responde",
@@ -137,6 +141,27 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ColagemQueNaoResponde>& caso) {
       return std::string(caso.param.nome);
     });
+
+// A change of the window's width is no key: the question and the pause go
+// on waiting for one.
+TEST_F(TecladoDoConsoleTest, MudancaDeLarguraNaoRespondeAPerguntaNemAPausa) {
+  roteiro.rajadas = {
+      {"1 X V\n"}, {"", false, 60}, {"n"}, {"", false, 70}, {"x"}};
+  EXPECT_EQ(executa(), 0);
+  EXPECT_EQ(roteiro.tela, banner + cicloDigitado("1 X V", resultado("XV")) +
+                              fim + pausa + "\n");
+  EXPECT_TRUE(roteiro.rajadas.empty()) << roteiro.rajadas.front().bytes;
+}
+
+// A window closed or a link dropped right after a paste: what was pasted
+// is handed over, and the program ends instead of asking the keyboard
+// that is gone for keys forever.
+TEST_F(TecladoDoConsoleTest, TecladoQueSomeDepoisDeUmaColagemTerminaOPrograma) {
+  roteiro.rajadas = {{"\x1b[200~1 X V\x1b[201~"}};
+  EXPECT_EQ(executa(), 0);
+  EXPECT_EQ(roteiro.tela, banner + menu + "1 X V" + primeiro + segundo +
+                              resultado("XV") + pergunta + fim);
+}
 
 TEST_F(TecladoDoConsoleTest,
        LinhaInacabadaAntesDaPerguntaApareceUmaVezNoPedido) {
@@ -195,6 +220,7 @@ struct Edicao {
   std::string eco;     // shown there; empty: only the line is checked
   bool utf8 = false;
   bool ecoDeControle = true;
+  int apaga = 0x7F;  // the terminal's erase character (stty erase)
 };
 
 void PrintTo(const Edicao& caso, std::ostream* os) { *os << caso.nome; }
@@ -206,6 +232,7 @@ class EdicaoDaLinha : public TecladoDoConsoleTest,
 TEST_P(EdicaoDaLinha, DeixaALinhaEOEcoDoTerminal) {
   roteiro.utf8 = GetParam().utf8;
   roteiro.edicao.ecoDeControle = GetParam().ecoDeControle;
+  roteiro.edicao.apaga = GetParam().apaga;
   roteiro.rajadas = {{GetParam().teclas}, {"n"}, {"x"}};
   EXPECT_EQ(executa(), 0);
   const std::string depois =
@@ -287,6 +314,24 @@ INSTANTIATE_TEST_SUITE_P(
         Edicao{"fim_do_console_linux", "1 X\x1b[H\x1b[4~ V\n", ""},
         Edicao{"fim_ss3_e_1_til", "X\x1b[1~1 \x1bOF V\n", ""},
         Edicao{"ctrl_w_leva_o_sublinhado", "1 X I_V\x17V\n", ""},
+        // Letters outside ASCII are part of a word, as on Linux.
+        Edicao{"ctrl_w_leva_as_letras_fora_do_ascii", "1 X \xc3\xa3V\x17V\n",
+               "1 X \xc3\xa3V" + kApaga + kApaga + "V\n", true},
+        // What a word key kills, Ctrl-Y puts back.
+        Edicao{"ctrl_w_e_ctrl_y", "1 X V\x17\x19\n", ""},
+        Edicao{"alt_backspace_e_ctrl_y", "1 X V\x1b\x7f\x19\n", ""},
+        // The C1 controls of Latin-1 would act on the terminal: each is
+        // shown as one ?, which Backspace erases.
+        Edicao{"c1_em_latin1_mostrado_como_interrogacao",
+               "\x85\x9b\x7f\x7f"
+               "1 X V\n",
+               "??" + kApaga + kApaga + "1 X V\n"},
+        // stty erase '#': the erase character typed, and in a paste, which
+        // the editor takes as text typed ahead.
+        Edicao{"erase_do_usuario", "3#1 X V\n", "3" + kApaga + "1 X V\n", false,
+               true, '#'},
+        Edicao{"erase_do_usuario_numa_colagem", "\x1b[200~3#1 X V\x1b[201~\n",
+               "3" + kApaga + "1 X V\n", false, true, '#'},
         Edicao{"ctrl_a_e_ctrl_e",
                "X V\x01"
                "1 \x05\n",
@@ -377,6 +422,16 @@ TEST_F(TecladoDoConsoleTest, BaixoDevolveALinhaQueSeDigitavaAntesDoCima) {
   ASSERT_NE(primeira, std::string::npos) << roteiro.tela;
   EXPECT_NE(roteiro.tela.find(resultado("XV"), primeira + 1), std::string::npos)
       << roteiro.tela;
+}
+
+// At the newest line there is nothing below: Down and Ctrl-N leave the
+// line as typed.
+TEST_F(TecladoDoConsoleTest, BaixoNaLinhaMaisNovaNaoMudaALinha) {
+  roteiro.rajadas = {{"1 X V\n"}, {"s"}, {"2 X I\x1b[B\x0e\n"}, {"n"}, {"x"}};
+  EXPECT_EQ(executa(), 0);
+  EXPECT_EQ(roteiro.tela,
+            banner + cicloDigitado("1 X V", resultado("XV")) + novoCiclo +
+                cicloDigitado("2 X I", resultado("IX")) + fim + pausa + "\n");
 }
 
 // Keys that came in one write with the line ends, as ssh and mosh join

@@ -1,7 +1,7 @@
 // The key decoder of VT terminals: each key whole, and cut short, waits for
 // its rest or, once nothing more comes, is given up whole with none of its
 // bytes typed.
-#include "platform/teclas_vt.h"
+#include "linha/teclas_vt.h"
 
 #include <gtest/gtest.h>
 
@@ -75,12 +75,21 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"ctrl_esquerda", "\x1b[1;5D", T::palavraAnterior, 6},
         Caso{"ctrl_direita", "\x1b[1;5C", T::palavraSeguinte, 6},
         Caso{"shift_direita", "\x1b[1;2C", T::direita, 6},
+        // Alt (3) and Alt with Ctrl (7) move by words as Ctrl (5) does.
+        Caso{"alt_esquerda", "\x1b[1;3D", T::palavraAnterior, 6},
+        Caso{"alt_direita", "\x1b[1;3C", T::palavraSeguinte, 6},
+        Caso{"ctrl_alt_esquerda", "\x1b[1;7D", T::palavraAnterior, 6},
+        Caso{"alt_esquerda_ss3", "\x1bO3D", T::palavraAnterior, 4},
         Caso{"inicio_da_colagem", "\x1b[200~", T::inicioDeColagem, 6},
         Caso{"fim_da_colagem", "\x1b[201~", T::fimDeColagem, 6},
         Caso{"inicio_ss3", "\x1bOH", T::inicio, 3},
         Caso{"fim_ss3", "\x1bOF", T::fim, 3},
         Caso{"ctrl_esquerda_ss3", "\x1bO5D", T::palavraAnterior, 4},
         Caso{"ctrl_direita_rxvt", "\x1bOc", T::palavraSeguinte, 3},
+        Caso{"ctrl_esquerda_rxvt", "\x1bOd", T::palavraAnterior, 3},
+        // rxvt's Shift-Right and Shift-Left: keys of no binding, not words.
+        Caso{"shift_direita_rxvt", "\x1b[c", T::outra, 3},
+        Caso{"shift_esquerda_rxvt", "\x1b[d", T::outra, 3},
         Caso{"f1_ss3", "\x1bOP", T::outra, 3},
         Caso{"esc_esc", "\x1b\x1b", T::escape, 1},
         Caso{"alt_s", "\x1bs", T::outra, 2},

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "editor.h"
-#include "platform/teclas_vt.h"
-#include "teclado.h"
+#include "linha/editor.h"
+#include "linha/teclado.h"
+#include "linha/teclas_vt.h"
 #include "tests/console_roteirizado.h"
 
 namespace {
@@ -135,6 +135,32 @@ class Emulador {
   int colunas_;
 };
 
+// libvterm cuts or pads the rows; a terminal that wraps them again is made
+// of it. acima: the rows written whole before the line at the cursor, plain
+// text, wrapped again as text at the new width; the rows from that line's
+// first are one line, wrapped again too, and the cursor stays on its
+// character.
+std::unique_ptr<Emulador> refluida(const Emulador& tela,
+                                   const std::string& acima, int colunas) {
+  Emulador soAcima(tela.colunas());
+  soAcima.escreve(acima);
+  const int primeira = soAcima.cursor().row;
+  std::string linha;
+  for (int l = primeira; l < kLinhas; ++l) {
+    for (const std::string& c : tela.celulas(l)) linha += c.empty() ? " " : c;
+  }
+  linha.erase(linha.find_last_not_of(' ') + 1);
+  const VTermPos c = tela.cursor();
+  const int celula = (c.row - primeira) * tela.colunas() + c.col;
+  auto nova = std::make_unique<Emulador>(colunas);
+  nova->escreve(acima);
+  const int primeiraAgora = nova->cursor().row;
+  nova->escreve(linha);
+  nova->escreve("\x1b[" + std::to_string(primeiraAgora + 1 + celula / colunas) +
+                ";" + std::to_string(1 + celula % colunas) + "H");
+  return nova;
+}
+
 // One step: bytes as the keyboard sends them, or a new width.
 struct Passo {
   std::string teclas;
@@ -181,29 +207,14 @@ class Sessao {
     tela_->escreve(editor_->tiraEco());
   }
 
-  // libvterm cuts or pads the rows; a terminal that wraps them again is
-  // made of it: the rows from the prompt's first are one line, wrapped
-  // again at the new width, and the cursor stays on its character.
   void redimensiona(int colunas) {
     if (!reflui_) {
       tela_->redimensiona(colunas);
       return;
     }
-    const int primeira = static_cast<int>(kAcima.size());
-    const int antes = tela_->colunas();
-    std::string linha;
-    for (int l = primeira; l < kLinhas; ++l) {
-      for (const std::string& c : tela_->celulas(l))
-        linha += c.empty() ? " " : c;
-    }
-    linha.erase(linha.find_last_not_of(' ') + 1);
-    const VTermPos c = tela_->cursor();
-    const int celula = (c.row - primeira) * antes + c.col;
-    tela_ = std::make_unique<Emulador>(colunas);
-    for (const std::string& l : kAcima) tela_->escreve(l + "\n");
-    tela_->escreve(linha);
-    tela_->escreve("\x1b[" + std::to_string(primeira + 1 + celula / colunas) +
-                   ";" + std::to_string(1 + celula % colunas) + "H");
+    std::string acima;
+    for (const std::string& l : kAcima) acima += l + "\n";
+    tela_ = refluida(*tela_, acima, colunas);
   }
 
   // The screen shows what the editor holds; called under
@@ -258,6 +269,7 @@ class Sessao {
   }
 
   const editor::Editor& editor() const { return *editor_; }
+  const Emulador& tela() const { return *tela_; }
 
   editor::Editor::Fim fim() const { return fim_; }
 
@@ -347,6 +359,11 @@ INSTANTIATE_TEST_SUITE_P(
             Caso{"tab_na_margem",
                  {{"XIVXIVXIVXIVXIV"}, {"\t"}, {"X"}, {kInicio}, {"I"}},
                  "IXIVXIVXIVXIVXIV\tX"},
+            // At 20 columns the Tab comes at column 17: its spaces stop at
+            // the row's end.
+            Caso{"tab_perto_da_margem",
+                 {{"XIVXIVXIV"}, {"\t"}, {"X"}, {kEsquerda}, {"V"}},
+                 "XIVXIVXIV\tVX"},
             Caso{"estreita_no_meio_da_linha",
                  {{kLonga}, largura(30), {kInicio}, {"M"}},
                  "M" + kLonga},
@@ -387,6 +404,10 @@ INSTANTIATE_TEST_SUITE_P(
             Caso{"ctrl_t_troca",
                  {{"XVI"}, {"\x14"}, {kInicio}, {"\x06"}, {"\x14"}},
                  "IXV"},
+            // The cursor goes past the two it swapped.
+            Caso{"ctrl_t_e_o_que_vem_depois",
+                 {{"VX"}, {kInicio}, {"\x06"}, {"\x14"}, {"I"}},
+                 "XVI"},
             Caso{"palavras",
                  {{"1 XV IV"},
                   {"\x1b"
@@ -401,7 +422,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {"\x1b[1;5D"},
                   {"\x1b\x7f"}},
                  "MXV"},
-            Caso{"historico_vazio", {{"\x1b[A"}, {"\x10"}, {"XV"}}, "XV"}),
+            Caso{"historico_vazio", {{"\x1b[A"}, {"\x10"}, {"XV"}}, "XV"},
+            Caso{"baixo_sem_historico",
+                 {{"\x1b[B"}, {"\x0e"}, {"XV"}, {"\x1b[B"}, {"\x0e"}},
+                 "XV"}),
         testing::Values(20, 50, 80), testing::Bool()),
     [](const testing::TestParamInfo<std::tuple<Caso, int, bool>>& caso) {
       return std::string(std::get<0>(caso.param).nome) + "_" +
@@ -497,16 +521,34 @@ INSTANTIATE_TEST_SUITE_P(Tela, AoAcaso, testing::Bool(),
                            return std::string(caso.param ? "reflui" : "corta");
                          });
 
+// Ctrl-L: the screen cleared, and the prompt and the line drawn again at
+// its top, where the editing goes on.
+TEST(Tela, CtrlLLimpaATelaEDesenhaALinhaNoTopo) {
+  Sessao s(80);
+  s.aplica(Passo{"XIV"});
+  s.aplica(Passo{"\x0c"});
+  s.aplica(Passo{"I"});
+  const Emulador& tela = s.tela();
+  EXPECT_EQ(tela.texto(0), kPrompt + "XIVI");
+  for (int l = 1; l < kLinhas; ++l) {
+    EXPECT_EQ(tela.texto(l), "") << "linha " << l;
+  }
+  EXPECT_EQ(tela.cursor().row, 0);
+  EXPECT_EQ(tela.cursor().col, static_cast<int>(kPrompt.size()) + 4);
+}
+
 // --- Whole sessions: the screen after editing is the screen of the same
 // session typed without a slip ---
 
 using Rajadas = std::vector<ConsoleRoteirizado::Rajada>;
 
-std::string sessao(const Rajadas& rajadas, int colunas, bool saidaNaTela) {
+std::string sessao(const Rajadas& rajadas, int colunas, bool saidaNaTela,
+                   bool reflui = false) {
   roteiro = ConsoleRoteirizado();
   roteiro.utf8 = true;
   roteiro.colunas = colunas;
   roteiro.saidaNaTela = saidaNaTela;
+  roteiro.reflui = reflui;
   roteiro.rajadas.assign(rajadas.begin(), rajadas.end());
   Saida saida(console::escreveSaida);
   executaDialogoNoConsole(saida);
@@ -518,6 +560,8 @@ struct Dialogo {
   Rajadas editada;
   Rajadas semEdicao;
   bool saidaNaTela = true;
+  // The terminal wraps its rows again when the width changes.
+  bool reflui = false;
 };
 
 void PrintTo(const Dialogo& caso, std::ostream* os) { *os << caso.nome; }
@@ -527,15 +571,33 @@ class TelaDaSessao : public testing::TestWithParam<std::tuple<Dialogo, int>> {};
 TEST_P(TelaDaSessao, IgualASessaoSemEdicao) {
   const Dialogo& caso = std::get<0>(GetParam());
   const int colunas = std::get<1>(GetParam());
-  Emulador editada(colunas);
-  editada.escreve(sessao(caso.editada, colunas, caso.saidaNaTela));
-  Emulador semEdicao(colunas);
-  semEdicao.escreve(sessao(caso.semEdicao, colunas, true));
-  for (int l = 0; l < kLinhas; ++l) {
-    EXPECT_EQ(editada.texto(l), semEdicao.texto(l)) << "linha " << l;
+  const std::string tela =
+      sessao(caso.editada, colunas, caso.saidaNaTela, caso.reflui);
+  // The screen as the width changed on the way; the session without a
+  // slip is typed at the width it ended with.
+  auto editada = std::make_unique<Emulador>(colunas);
+  std::size_t escrito = 0;
+  for (const auto& mudanca : roteiro.redimensionamentos) {
+    editada->escreve(tela.substr(escrito, mudanca.naTela - escrito));
+    escrito = mudanca.naTela;
+    if (!caso.reflui) {
+      editada->redimensiona(mudanca.colunas);
+      continue;
+    }
+    const std::string acima =
+        tela.substr(0, tela.rfind('\n', mudanca.naTela - 1) + 1);
+    ASSERT_EQ(acima.find_first_of("\x1b\r\b"), std::string::npos)
+        << "the width changes only below rows of plain text";
+    editada = refluida(*editada, acima, mudanca.colunas);
   }
-  EXPECT_EQ(editada.cursor().row, semEdicao.cursor().row);
-  EXPECT_EQ(editada.cursor().col, semEdicao.cursor().col);
+  editada->escreve(tela.substr(escrito));
+  Emulador semEdicao(editada->colunas());
+  semEdicao.escreve(sessao(caso.semEdicao, editada->colunas(), true));
+  for (int l = 0; l < kLinhas; ++l) {
+    EXPECT_EQ(editada->texto(l), semEdicao.texto(l)) << "linha " << l;
+  }
+  EXPECT_EQ(editada->cursor().row, semEdicao.cursor().row);
+  EXPECT_EQ(editada->cursor().col, semEdicao.cursor().col);
 }
 
 const Rajadas kFimDaSessao = {{"I\n"}, {"n"}, {"x"}};
@@ -577,7 +639,34 @@ INSTANTIATE_TEST_SUITE_P(
                     depoisDoMenu({{"XV\n"}}), false},
             Dialogo{"teclas_na_rajada_da_linha",
                     {{"1\nXV\x1b[DI\nI\n"}, {"n"}, {"x"}},
-                    {{"1\n"}, {"XIV\n"}, {"I\n"}, {"n"}, {"x"}}}),
+                    {{"1\n"}, {"XIV\n"}, {"I\n"}, {"n"}, {"x"}}},
+            // The text handed over by Ctrl-D stays on its row, between the
+            // prompts, when the line is drawn again.
+            Dialogo{"ctrl_d_e_a_linha_redesenhada",
+                    {{"1 X"},
+                     {"\x04"},
+                     {" V"},
+                     {"\x1b[D"},
+                     {"\x1b[C\n"},
+                     {"n"},
+                     {"x"}},
+                    {{"1 X"}, {"\x04"}, {" V\n"}, {"n"}, {"x"}}},
+            // The width changes under a line of several rows, on a terminal
+            // that wraps them again.
+            Dialogo{"reflui_ao_estreitar",
+                    depoisDoMenu({{kLonga},
+                                  {"", false, 17},
+                                  {"\x1b[H"},
+                                  {"\x0b"},
+                                  {"XV\n"}}),
+                    depoisDoMenu({{"XV\n"}}), true, true},
+            Dialogo{"reflui_ao_alargar",
+                    depoisDoMenu({{kLonga},
+                                  {"", false, 100},
+                                  {"\x1b[H"},
+                                  {"\x0b"},
+                                  {"XV\n"}}),
+                    depoisDoMenu({{"XV\n"}}), true, true}),
         testing::Values(20, 50, 80)),
     [](const testing::TestParamInfo<std::tuple<Dialogo, int>>& caso) {
       return std::string(std::get<0>(caso.param).nome) + "_" +

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -238,6 +239,13 @@ bool Terminal::aindaRodaApos(long ms) {
 }
 
 void Terminal::sinaliza(int sinal) { kill(pid_, sinal); }
+
+void Terminal::redimensiona(int colunas) {
+  winsize tamanho = {};
+  ioctl(mestre_, TIOCGWINSZ, &tamanho);
+  tamanho.ws_col = static_cast<unsigned short>(colunas);
+  ioctl(mestre_, TIOCSWINSZ, &tamanho);
+}
 
 void Terminal::sinalizaPrimeiroPlano(int sinal) {
   const pid_t grupo = tcgetpgrp(mestre_);

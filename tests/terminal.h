@@ -63,6 +63,9 @@ class Terminal {
   void sinaliza(int sinal);
   // To the terminal's foreground job, as the terminal's own keys do.
   void sinalizaPrimeiroPlano(int sinal);
+  // The window made that many columns wide, as a person drags it: the
+  // kernel tells the foreground job (SIGWINCH).
+  void redimensiona(int colunas);
 
  private:
   bool leUmPouco(long ms);

@@ -534,6 +534,30 @@ TEST(Terminal, SuspensaoNoPedidoRedesenhaALinha) {
       << t.tela().substr(depois2);
 }
 
+// A change of the window's width, at a prompt, at the question and at the
+// pause: the keys typed after each still go where they went, and the
+// program goes on to its end.
+TEST(Terminal, MudancaDeLarguraNaoTiraAsTeclas) {
+  Terminal t = romanos();
+  ASSERT_TRUE(t.espera("Opcao: "));
+  t.digita("1 X");
+  ASSERT_TRUE(t.espera("Opcao: 1 X"));
+  t.redimensiona(60);
+  t.aguarda(100);
+  t.digita(" V\n");
+  ASSERT_TRUE(t.espera(resultado("XV"))) << t.tela();
+  ASSERT_TRUE(t.esperaModoTecla(true));
+  t.redimensiona(120);
+  t.aguarda(100);
+  t.digita("n");
+  ASSERT_TRUE(t.espera(kPausa)) << t.tela();
+  t.redimensiona(80);
+  t.aguarda(100);
+  t.digita("x");
+  EXPECT_EQ(t.esperaFim(), 0) << t.tela();
+  EXPECT_EQ(conta(t.tela(), kInvalida), 0u) << t.tela();
+}
+
 struct Codificacao {
   const char* locale;
   const char* naoExiste;
@@ -1018,6 +1042,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "sane",
                 "XV",
                 "1 X I\b \bV\r\n"},
+        // Without the extended keys Ctrl-W erases nothing, as in the
+        // terminal's own line editing.
+        Editada{"ctrl_w_sem_iexten",
+                {"1 X V", "\x17", "\n"},
+                "C",
+                "-iexten",
+                "XV",
+                "1 X V\r\n"},
         // Through Ctrl-V; shown as nothing, nothing is erased.
         Editada{"controle_sem_echoctl",
                 {"\x16\x01\x7f"

@@ -1,5 +1,5 @@
 // The columns and the characters drawn as one, as a terminal draws them.
-#include "utf8.h"
+#include "linha/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +47,12 @@ TEST(utf8_test, decodifica_um_caractere_ou_um_byte_que_nao_comeca_nenhum) {
       {"\xC0\x80", utf8::kInvalido, 1},
       {"\xE0\x80\x80", utf8::kInvalido, 1},
       {"\xED\xA0\x80", utf8::kInvalido, 1},
+      // A low surrogate alone is no character either.
+      {"\xED\xB0\x80", utf8::kInvalido, 1},
+      {"\xED\xBF\xBF", utf8::kInvalido, 1},
+      // The last characters before and after the surrogates.
+      {"\xED\x9F\xBF", U'\uD7FF', 3},
+      {"\xEE\x80\x80", U'\uE000', 3},
       {"\xF4\x90\x80\x80", utf8::kInvalido, 1},
   };
   for (const Decodificado& c : casos) {

@@ -2,8 +2,8 @@
 // asked, the terminal sends each paste between two markers, so that pasted
 // text is never taken for typed keys. These strings live here alone; the
 // page is told them by the program as it starts.
-#ifndef ROMANOS_PLATFORM_COLAGEM_VT_H
-#define ROMANOS_PLATFORM_COLAGEM_VT_H
+#ifndef ROMANOS_LINHA_COLAGEM_VT_H
+#define ROMANOS_LINHA_COLAGEM_VT_H
 
 namespace colagemVt {
 

@@ -1,8 +1,8 @@
 // UTF-8 and the columns a display gives each character: the one place that
 // knows how many bytes a character takes, how wide it is drawn, and which
 // characters are drawn together as one.
-#ifndef ROMANOS_UTF8_H
-#define ROMANOS_UTF8_H
+#ifndef ROMANOS_LINHA_UTF8_H
+#define ROMANOS_LINHA_UTF8_H
 
 #include <cstddef>
 
@@ -11,6 +11,22 @@ namespace utf8 {
 constexpr char32_t kInvalido = 0xFFFD;
 
 inline bool ehContinuacao(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// A control character of ASCII: drawn as nothing, or as ^X where the
+// terminal echoes controls so.
+inline bool ehControle(char32_t c) { return c < 0x20 || c == 0x7F; }
+
+// A Latin-1 byte, the program's own texts, as UTF-8 into destino (room for
+// two): how many bytes it took.
+inline std::size_t deLatin1(unsigned char c, char* destino) {
+  if (c < 0x80) {
+    destino[0] = static_cast<char>(c);
+    return 1;
+  }
+  destino[0] = static_cast<char>(0xC0 | (c >> 6));
+  destino[1] = static_cast<char>(0x80 | (c & 0x3F));
+  return 2;
+}
 
 // How many bytes the character that starts with this byte takes: 1 for
 // ASCII and for a byte that starts none.

@@ -1,7 +1,7 @@
 // Text and keys typed ahead, taken in order.
-#include "texto_adiantado.h"
+#include "linha/texto_adiantado.h"
 
-#include "utf8.h"
+#include "linha/utf8.h"
 
 void TextoAdiantado::acrescenta(const char* texto, std::size_t tamanho,
                                 bool mostrado) {
@@ -23,18 +23,14 @@ void TextoAdiantado::acrescentaTecla(const console::Tecla& tecla) {
 }
 
 void TextoAdiantado::avanca(std::size_t quantos) {
-  Pedaco& p = pedacos_[cabeca_];
+  Pedaco& p = pedacos_.front();
   p.lido += quantos;
   if (!p.ehTecla && p.lido < p.texto.size()) return;
-  std::string().swap(p.texto);
-  if (++cabeca_ == pedacos_.size()) {
-    pedacos_.clear();
-    cabeca_ = 0;
-  }
+  pedacos_.pop_front();
 }
 
 console::Tecla TextoAdiantado::tiraTecla() {
-  const console::Tecla tecla = pedacos_[cabeca_].tecla;
+  const console::Tecla tecla = pedacos_.front().tecla;
   avanca(0);
   return tecla;
 }
@@ -43,7 +39,7 @@ std::size_t TextoAdiantado::tira(char* destino, std::size_t capacidade,
                                  bool& mostrado) {
   while (temTeclaNaFrente()) avanca(0);
   if (vazio()) return 0;
-  const Pedaco& p = pedacos_[cabeca_];
+  const Pedaco& p = pedacos_.front();
   mostrado = p.mostrado;
   std::size_t n = 0;
   while (n < capacidade && p.lido + n < p.texto.size()) {
@@ -56,7 +52,7 @@ std::size_t TextoAdiantado::tira(char* destino, std::size_t capacidade,
 
 std::size_t TextoAdiantado::tiraCaractere(char* destino, bool utf8) {
   if (vazio() || temTeclaNaFrente()) return 0;
-  const Pedaco& p = pedacos_[cabeca_];
+  const Pedaco& p = pedacos_.front();
   const auto primeiro = static_cast<unsigned char>(p.texto[p.lido]);
   std::size_t n = 1;
   destino[0] = static_cast<char>(primeiro);

@@ -1,27 +1,25 @@
 // What was typed ahead of the prompt that takes it: pasted, or come in the
 // same burst as a key. Text, and the editing keys among it, in the order
 // typed.
-#ifndef ROMANOS_TEXTO_ADIANTADO_H
-#define ROMANOS_TEXTO_ADIANTADO_H
+#ifndef ROMANOS_LINHA_TEXTO_ADIANTADO_H
+#define ROMANOS_LINHA_TEXTO_ADIANTADO_H
 
 #include <cstddef>
+#include <deque>
 #include <string>
-#include <vector>
 
-#include "platform/console.h"
+#include "linha/console.h"
 
-// Read from a head index, so that taking it all costs as much as it is
-// long, however large.
+// Taken from the front as it was put in at the back, so that taking it all
+// costs as much as it is long, however large.
 class TextoAdiantado {
  public:
   // mostrado: the console has already shown it.
   void acrescenta(const char* texto, std::size_t tamanho, bool mostrado);
   // A key that types no text, to be applied where it came.
   void acrescentaTecla(const console::Tecla& tecla);
-  bool vazio() const { return cabeca_ == pedacos_.size(); }
-  bool temTeclaNaFrente() const {
-    return !vazio() && pedacos_[cabeca_].ehTecla;
-  }
+  bool vazio() const { return pedacos_.empty(); }
+  bool temTeclaNaFrente() const { return !vazio() && pedacos_.front().ehTecla; }
   console::Tecla tiraTecla();
   // The bytes at the head, all shown or all not, up to a line end. Keys
   // at the head are passed over: a console that edits lines itself has no
@@ -34,8 +32,8 @@ class TextoAdiantado {
   // which para is true.
   template <typename Para>
   void tiraAte(std::string& destino, Para para) {
-    if (vazio() || pedacos_[cabeca_].ehTecla) return;
-    const Pedaco& p = pedacos_[cabeca_];
+    if (vazio() || pedacos_.front().ehTecla) return;
+    const Pedaco& p = pedacos_.front();
     std::size_t n = 0;
     while (p.lido + n < p.texto.size() &&
            !para(static_cast<unsigned char>(p.texto[p.lido + n]))) {
@@ -55,8 +53,7 @@ class TextoAdiantado {
   };
   void avanca(std::size_t quantos);
 
-  std::vector<Pedaco> pedacos_;
-  std::size_t cabeca_ = 0;
+  std::deque<Pedaco> pedacos_;
 };
 
 #endif

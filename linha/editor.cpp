@@ -1,15 +1,13 @@
 // The line editor: state, keys and drawing.
-#include "editor.h"
+#include "linha/editor.h"
 
-#include "utf8.h"
+#include "linha/utf8.h"
 
 namespace editor {
 
 namespace {
 
 constexpr std::size_t kTabulacao = 8;
-
-bool ehControle(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
 // The Linux word rule, for every key that works by words: letters, digits
 // and _, and every character outside ASCII.
@@ -42,13 +40,8 @@ Posicao avanca(Posicao p, std::size_t w, std::size_t largura) {
 std::string latin1ParaUtf8(const std::string& texto) {
   std::string r;
   for (const char ch : texto) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x80) {
-      r += ch;
-    } else {
-      r += static_cast<char>(0xC0 | (c >> 6));
-      r += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    char bytes[2];
+    r.append(bytes, utf8::deLatin1(static_cast<unsigned char>(ch), bytes));
   }
   return r;
 }
@@ -61,8 +54,8 @@ std::string latin1ParaUtf8(const std::string& texto) {
 // byte that is no character as the replacement character it would be shown
 // as anyway, so that no stray byte joins what comes after it.
 Posicao percorre(const std::string& texto, std::size_t inicio, std::size_t fim,
-                 Posicao p, const Aparencia& aparencia, std::size_t largura,
-                 std::string* bytes) {
+                 Posicao p, const Aparencia& aparencia, bool ecoDeControle,
+                 std::size_t largura, std::string* bytes) {
   std::size_t i = inicio;
   while (i < fim) {
     const auto c = static_cast<unsigned char>(texto[i]);
@@ -74,8 +67,8 @@ Posicao percorre(const std::string& texto, std::size_t inicio, std::size_t fim,
       if (largura > 0 && ate > largura) ate = largura;
       if (bytes != nullptr) bytes->append(ate - p.coluna, ' ');
       p.coluna = ate;
-    } else if (ehControle(c)) {
-      if (aparencia.ecoDeControle) {
+    } else if (utf8::ehControle(c)) {
+      if (ecoDeControle) {
         p = avanca(p, 2, largura);
         if (bytes != nullptr) {
           *bytes += '^';
@@ -113,19 +106,17 @@ Posicao percorre(const std::string& texto, std::size_t inicio, std::size_t fim,
 // is cleared with all below it, then the prompt and the text, and the
 // cursor put back in its cell.
 Quadro desenha(const Linha& linha, const Aparencia& aparencia,
-               std::size_t largura, std::size_t linhaDoCursor,
-               bool emLinhaNova) {
+               bool ecoDeControle, std::size_t largura,
+               std::size_t linhaDoCursor, bool emLinhaNova) {
   Quadro q;
-  Aparencia comoTexto = aparencia;
-  comoTexto.ecoDeControle = true;
   if (!aparencia.escapes) {
     // Nothing can be moved or cleared: the line is shown again, on a row
     // of its own, with the cursor at its end.
     q.bytes = emLinhaNova ? "" : "\n";
     Posicao p = percorre(linha.prompt, 0, linha.prompt.size(), Posicao{},
-                         comoTexto, largura, &q.bytes);
-    q.fim = percorre(linha.texto, 0, linha.texto.size(), p, aparencia, largura,
-                     &q.bytes);
+                         aparencia, true, largura, &q.bytes);
+    q.fim = percorre(linha.texto, 0, linha.texto.size(), p, aparencia,
+                     ecoDeControle, largura, &q.bytes);
     q.cursor = q.fim;
     return q;
   }
@@ -136,13 +127,13 @@ Quadro desenha(const Linha& linha, const Aparencia& aparencia,
     q.bytes += "\r\x1b[J";
   }
   const Posicao depoisDoPrompt =
-      percorre(linha.prompt, 0, linha.prompt.size(), Posicao{}, comoTexto,
+      percorre(linha.prompt, 0, linha.prompt.size(), Posicao{}, aparencia, true,
                largura, &q.bytes);
   const Posicao noCursor =
-      percorre(linha.texto, 0, linha.cursor, depoisDoPrompt, aparencia, largura,
-               &q.bytes);
+      percorre(linha.texto, 0, linha.cursor, depoisDoPrompt, aparencia,
+               ecoDeControle, largura, &q.bytes);
   q.fim = percorre(linha.texto, linha.cursor, linha.texto.size(), noCursor,
-                   aparencia, largura, &q.bytes);
+                   aparencia, ecoDeControle, largura, &q.bytes);
   if (linha.cursor == linha.texto.size()) {
     q.cursor = q.fim;
     return q;
@@ -151,7 +142,7 @@ Quadro desenha(const Linha& linha, const Aparencia& aparencia,
   const std::size_t proximo = utf8::fimDoGrafema(
       linha.texto.data(), linha.texto.size(), linha.cursor, aparencia.utf8);
   const Posicao depois = percorre(linha.texto, linha.cursor, proximo, noCursor,
-                                  aparencia, largura, nullptr);
+                                  aparencia, ecoDeControle, largura, nullptr);
   Posicao alvo = noCursor;
   if (depois.linha > noCursor.linha ||
       (largura > 0 && noCursor.coluna >= largura)) {
@@ -193,135 +184,198 @@ void Editor::comeca(const std::string& promptLatin1, std::size_t largura) {
 }
 
 Posicao Editor::fimDoPrompt() const {
-  Aparencia comoTexto = aparencia_;
-  comoTexto.ecoDeControle = true;
-  return percorre(linha_.prompt, 0, linha_.prompt.size(), Posicao{}, comoTexto,
-                  largura_, nullptr);
+  return percorre(linha_.prompt, 0, linha_.prompt.size(), Posicao{}, aparencia_,
+                  true, largura_, nullptr);
 }
 
 std::string Editor::tiraEco() {
   std::string r;
   r.swap(eco_);
-  if (!aparencia_.eco) r.clear();
+  if (!edicao_.eco) r.clear();
   return r;
 }
 
-Editor::Fim Editor::aplica(const console::Tecla& tecla) {
-  using T = console::Tecla;
+// A named key and the control byte bound to the same action do it by the
+// same body, in Editor::executa.
+enum class Acao : int {
+  nenhuma,
+  insere,
+  fimDeLinha,
+  fimDaEntrada,
+  literal,
+  reescreve,
+  apagaAntes,
+  apagaLinha,
+  apagaPalavraAntes,
+  apagaPalavraDepois,
+  apagaAteOFim,
+  apagaNoCursor,
+  inicio,
+  fim,
+  esquerda,
+  direita,
+  palavraAnterior,
+  palavraSeguinte,
+  anteriorNoHistorico,
+  seguinteNoHistorico,
+  cola,
+  limpaATela,
+  troca,
+};
+
+namespace {
+
+using T = console::Tecla;
+// A binding with a control byte and no named key, or the reverse.
+constexpr T::Tipo kSemNome = T::caractere;
+constexpr int kSemControle = -1;
+
+struct Ligacao {
+  T::Tipo tecla;
+  int controle;
+  Acao acao;
+};
+
+// readline's bindings. The terminal's own editing keys, as the user set
+// them, are not here: they are asked of console::Edicao, first.
+constexpr Ligacao kLigacoes[] = {
+    {T::esquerda, 0x02, Acao::esquerda},          // Left, Ctrl-B
+    {T::direita, 0x06, Acao::direita},            // Right, Ctrl-F
+    {T::inicio, 0x01, Acao::inicio},              // Home, Ctrl-A
+    {T::fim, 0x05, Acao::fim},                    // End, Ctrl-E
+    {T::cima, 0x10, Acao::anteriorNoHistorico},   // Up, Ctrl-P
+    {T::baixo, 0x0E, Acao::seguinteNoHistorico},  // Down, Ctrl-N
+    {T::palavraAnterior, kSemControle, Acao::palavraAnterior},
+    {T::palavraSeguinte, kSemControle, Acao::palavraSeguinte},
+    {T::apaga, kSemControle, Acao::apagaNoCursor},  // Delete
+    {T::apagaPalavraSeguinte, kSemControle, Acao::apagaPalavraDepois},
+    // Alt-Backspace; the terminal's own word erase (Ctrl-W) does the same.
+    {T::apagaPalavraAnterior, kSemControle, Acao::apagaPalavraAntes},
+    {kSemNome, 0x0B, Acao::apagaAteOFim},  // Ctrl-K
+    {kSemNome, 0x19, Acao::cola},          // Ctrl-Y
+    {kSemNome, 0x0C, Acao::limpaATela},    // Ctrl-L
+    {kSemNome, 0x14, Acao::troca},         // Ctrl-T
+};
+
+}  // namespace
+
+Acao Editor::acaoDe(const console::Tecla& tecla) const {
   if (tecla.tipo == T::caractere) {
-    return aplicaCaractere(tecla.texto, tecla.tamanho);
+    if (tecla.tamanho != 1) return Acao::insere;
+    return acaoDoByte(static_cast<unsigned char>(tecla.texto[0]));
   }
+  for (const Ligacao& l : kLigacoes) {
+    if (l.tecla == tecla.tipo) return l.acao;
+  }
+  // A key with no binding does nothing, as in readline.
+  return Acao::nenhuma;
+}
+
+Acao Editor::acaoDoByte(unsigned char c) const {
+  if (c == '\n' || c == '\r') return Acao::fimDeLinha;
+  // The terminal's own editing keys, as the user set them, come first.
+  if (c == edicao_.apaga || c == 0x7F || c == 0x08) return Acao::apagaAntes;
+  if (c == edicao_.apagaLinha) return Acao::apagaLinha;
+  if (c == edicao_.apagaPalavra) return Acao::apagaPalavraAntes;
+  if (c == edicao_.literal) return Acao::literal;
+  if (c == edicao_.reescreve) return Acao::reescreve;
+  if (c == edicao_.fimDaEntrada) return Acao::fimDaEntrada;
+  if (c == '\t' || !utf8::ehControle(c)) return Acao::insere;
+  for (const Ligacao& l : kLigacoes) {
+    if (l.controle == c) return l.acao;
+  }
+  // Any other control character is no part of a numeral.
+  return Acao::nenhuma;
+}
+
+bool Editor::ehTeclaDeEdicao(unsigned char c) const {
+  return utf8::ehControle(c) || acaoDoByte(c) != Acao::insere;
+}
+
+Editor::Fim Editor::aplica(const console::Tecla& tecla) {
   if (tecla.tipo == T::redimensiona) return Fim::nao;
+  // After the literal key, the next character goes in as it is.
+  const Acao acao =
+      literal_ && tecla.tipo == T::caractere ? Acao::insere : acaoDe(tecla);
   literal_ = false;
+  return executa(acao, tecla);
+}
+
+Editor::Fim Editor::executa(Acao acao, const console::Tecla& tecla) {
   const std::size_t tamanho = linha_.texto.size();
-  switch (tecla.tipo) {
-    case T::esquerda:
-      if (linha_.cursor > 0) move(anterior(linha_.cursor));
+  switch (acao) {
+    case Acao::nenhuma:
       break;
-    case T::direita:
-      if (linha_.cursor < tamanho) move(seguinte(linha_.cursor));
+    case Acao::insere:
+      insere(tecla.texto, tecla.tamanho);
       break;
-    case T::inicio:
-      move(0);
+    case Acao::fimDeLinha:
+      return fimDeLinha();
+    case Acao::fimDaEntrada:
+      return fimDaEntrada();
+    case Acao::literal:
+      literal_ = true;
       break;
-    case T::fim:
-      move(tamanho);
+    case Acao::reescreve:
+      redesenha();
       break;
-    case T::palavraAnterior:
-      move(palavraAntes(linha_.cursor));
+    case Acao::apagaAntes:
+      apagaAntes();
       break;
-    case T::palavraSeguinte:
-      move(palavraDepois(linha_.cursor));
+    case Acao::apagaLinha:
+      apagaTudo();
       break;
-    case T::apaga:
+    case Acao::apagaPalavraAntes:
+      apagaAte(palavraAntes(linha_.cursor));
+      break;
+    case Acao::apagaPalavraDepois:
+      apagaDepois(palavraDepois(linha_.cursor));
+      break;
+    case Acao::apagaAteOFim:
+      apagaDepois(tamanho);
+      break;
+    case Acao::apagaNoCursor:
       if (linha_.cursor < tamanho && aparencia_.escapes) {
         linha_.texto.erase(linha_.cursor,
                            seguinte(linha_.cursor) - linha_.cursor);
         redesenha();
       }
       break;
-    case T::apagaPalavraSeguinte:
-      apagaDepois(palavraDepois(linha_.cursor));
+    case Acao::inicio:
+      move(0);
       break;
-    case T::apagaPalavraAnterior:
-      apagaAte(palavraAntes(linha_.cursor));
+    case Acao::fim:
+      move(tamanho);
       break;
-    case T::cima:
+    case Acao::esquerda:
+      if (linha_.cursor > 0) move(anterior(linha_.cursor));
+      break;
+    case Acao::direita:
+      if (linha_.cursor < tamanho) move(seguinte(linha_.cursor));
+      break;
+    case Acao::palavraAnterior:
+      move(palavraAntes(linha_.cursor));
+      break;
+    case Acao::palavraSeguinte:
+      move(palavraDepois(linha_.cursor));
+      break;
+    case Acao::anteriorNoHistorico:
       if (indiceNoHistorico_ > 0) mostraHistorico(indiceNoHistorico_ - 1);
       break;
-    case T::baixo:
+    case Acao::seguinteNoHistorico:
       if (indiceNoHistorico_ < historico_.size()) {
         mostraHistorico(indiceNoHistorico_ + 1);
       }
       break;
-    default:
-      // A key with no binding does nothing, as in readline.
+    case Acao::cola:
+      cola();
       break;
-  }
-  return Fim::nao;
-}
-
-Editor::Fim Editor::aplicaCaractere(const char* bytes, std::size_t tamanho) {
-  const int c = tamanho == 1 ? static_cast<unsigned char>(bytes[0]) : -1;
-  if (literal_ || c < 0) {
-    literal_ = false;
-    insere(bytes, tamanho);
-    return Fim::nao;
-  }
-  if (c == '\n' || c == '\r') return fimDeLinha();
-  // The terminal's own editing keys, as the user set them, come first.
-  if (c == edicao_.apaga || c == 0x7F || c == 0x08) {
-    apagaAntes();
-  } else if (c == edicao_.apagaLinha) {
-    apagaTudo();
-  } else if (c == edicao_.apagaPalavra) {
-    apagaAte(palavraAntes(linha_.cursor));
-  } else if (c == edicao_.literal) {
-    literal_ = true;
-  } else if (c == edicao_.reescreve) {
-    redesenha();
-  } else if (c == edicao_.fimDaEntrada) {
-    return fimDaEntrada();
-  } else if (c == '\t' || !ehControle(static_cast<unsigned char>(c))) {
-    insere(bytes, tamanho);
-  } else {
-    switch (c) {
-      case 0x01:  // Ctrl-A
-        move(0);
-        break;
-      case 0x05:  // Ctrl-E
-        move(linha_.texto.size());
-        break;
-      case 0x02:  // Ctrl-B
-        if (linha_.cursor > 0) move(anterior(linha_.cursor));
-        break;
-      case 0x06:  // Ctrl-F
-        if (linha_.cursor < linha_.texto.size()) move(seguinte(linha_.cursor));
-        break;
-      case 0x0B:  // Ctrl-K
-        apagaDepois(linha_.texto.size());
-        break;
-      case 0x19:  // Ctrl-Y
-        cola();
-        break;
-      case 0x0C:  // Ctrl-L
-        limpaATela();
-        break;
-      case 0x10:  // Ctrl-P
-        if (indiceNoHistorico_ > 0) mostraHistorico(indiceNoHistorico_ - 1);
-        break;
-      case 0x0E:  // Ctrl-N
-        if (indiceNoHistorico_ < historico_.size()) {
-          mostraHistorico(indiceNoHistorico_ + 1);
-        }
-        break;
-      case 0x14:  // Ctrl-T
-        troca();
-        break;
-      default:
-        // Any other control character is no part of a numeral.
-        break;
-    }
+    case Acao::limpaATela:
+      limpaATela();
+      break;
+    case Acao::troca:
+      troca();
+      break;
   }
   return Fim::nao;
 }
@@ -334,8 +388,7 @@ Editor::Fim Editor::fimDeLinha() {
       (historico_.empty() || historico_.back() != linha_.texto)) {
     historico_.push_back(linha_.texto);
   }
-  pronta_ = linha_.texto;
-  pronta_ += '\n';
+  entregaNova(linha_.texto + '\n');
   entregue_.clear();
   return Fim::linha;
 }
@@ -346,15 +399,28 @@ Editor::Fim Editor::fimDeLinha() {
 Editor::Fim Editor::fimDaEntrada() {
   if (linha_.texto.empty()) return Fim::entrada;
   move(linha_.texto.size());
-  pronta_ = linha_.texto;
+  entregaNova(linha_.texto);
   entregue_ += linha_.texto;
   return Fim::semFimDeLinha;
 }
 
 Editor::Fim Editor::fimDoTeclado() {
   if (linha_.texto.empty()) return Fim::entrada;
-  pronta_ = linha_.texto;
+  entregaNova(linha_.texto);
   return Fim::semFimDeLinha;
+}
+
+void Editor::entregaNova(const std::string& linha) {
+  pronta_ = linha;
+  entregueDaPronta_ = 0;
+}
+
+std::size_t Editor::entrega(char* destino, std::size_t capacidade) {
+  std::size_t n = pronta_.size() - entregueDaPronta_;
+  if (n > capacidade) n = capacidade;
+  pronta_.copy(destino, n, entregueDaPronta_);
+  entregueDaPronta_ += n;
+  return n;
 }
 
 void Editor::insere(const char* bytes, std::size_t tamanho) {
@@ -385,7 +451,7 @@ void Editor::insere(const char* bytes, std::size_t tamanho) {
     }
   }
   fim_ = percorre(linha_.texto, inicio, linha_.cursor, fim_, aparencia_,
-                  largura_, &eco_);
+                  edicao_.ecoDeControle, largura_, &eco_);
   cursor_ = fim_;
 }
 
@@ -405,8 +471,9 @@ void Editor::apagaAntes() {
     redesenha();
     return;
   }
-  const Posicao antes = percorre(linha_.texto, 0, inicio, fimDoPrompt(),
-                                 aparencia_, largura_, nullptr);
+  const Posicao antes =
+      percorre(linha_.texto, 0, inicio, fimDoPrompt(), aparencia_,
+               edicao_.ecoDeControle, largura_, nullptr);
   linha_.texto.erase(inicio);
   linha_.cursor = inicio;
   const bool naMesmaLinha =
@@ -505,7 +572,7 @@ void Editor::redimensiona(std::size_t largura) {
     // Nothing drawn can be redrawn in place: the line stays as it is.
     largura_ = largura;
     fim_ = percorre(linha_.texto, 0, linha_.texto.size(), fimDoPrompt(),
-                    aparencia_, largura_, nullptr);
+                    aparencia_, edicao_.ecoDeControle, largura_, nullptr);
     cursor_ = fim_;
     return;
   }
@@ -527,8 +594,8 @@ void Editor::retomado() {
 }
 
 void Editor::redesenha(bool emLinhaNova) {
-  const Quadro q =
-      desenha(linha_, aparencia_, largura_, cursor_.linha, emLinhaNova);
+  const Quadro q = desenha(linha_, aparencia_, edicao_.ecoDeControle, largura_,
+                           cursor_.linha, emLinhaNova);
   eco_ += q.bytes;
   cursor_ = q.cursor;
   fim_ = q.fim;

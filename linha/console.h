@@ -1,11 +1,15 @@
-// The console under the calculator: standard input and output, the keyboard
-// and the display. One implementation per platform, picked by the build.
+// The console under the calculator: standard input and output, and the
+// keyboard, as every console has them. One implementation per platform,
+// picked by the build. Lines are typed at a console one of two ways, each
+// with a header of its own: in a line input of the console's own
+// (linha_propria.h), or key by key, for the program to edit and draw on the
+// display (tela_editavel.h).
 //
 // A console hands over whole keys and bytes of standard input; which key
 // goes to a question and which to a line, and how a line is edited, is
 // decided in one place above it, the console's keyboard (teclado.h).
-#ifndef ROMANOS_PLATFORM_CONSOLE_H
-#define ROMANOS_PLATFORM_CONSOLE_H
+#ifndef ROMANOS_LINHA_CONSOLE_H
+#define ROMANOS_LINHA_CONSOLE_H
 
 #include <cstddef>
 
@@ -49,29 +53,19 @@ inline bool perguntaVista(bool entradaEhTeclado, bool saidaNaTela) {
 // input comes from a file or a pipe while a keyboard exists.
 bool entradaEhTeclado();
 
-// Whether the console has a line input of its own (Windows) that edits and
-// shows the lines typed at it, read through leEntrada. Otherwise the
-// program edits them itself from the keys, and the keyboard stays in key
-// mode from the first read to the end.
-bool editaLinhas();
+class LinhaPropria;  // linha/linha_propria.h
+class TelaEditavel;  // linha/tela_editavel.h
 
-// --- Only on a console that edits lines itself ---
-
-// Whether a whole line typed ahead waits in the console's line input, to be
-// taken with tomaLinhaDigitada. Asked outside key mode.
-bool haLinhaDigitada();
-
-// Takes one whole line that haLinhaDigitada found, line end included, and
-// says whether the console has already shown it. 0 if what waited was the
-// end-of-input key.
-std::size_t tomaLinhaDigitada(char* destino, std::size_t capacidade,
-                              bool& jaMostrada);
-
-// Text typed in key mode that now goes to the input stream, at most one
-// line ending with its line end: edits it in place as the console's line
-// input would have, shows it as it would have, and returns how many bytes
-// are left for the stream.
-std::size_t mostraDigitado(char* linha, std::size_t tamanho);
+// How lines are typed at this console, one of two ways, exactly one of
+// these not null. A console with a line input of its own (Windows) edits
+// and shows the lines typed at it, read through leEntrada. Otherwise the
+// program edits them itself from the keys, on a display it draws them on,
+// and the keyboard stays in key mode from the first read to the end.
+struct Linhas {
+  LinhaPropria* propria = nullptr;
+  TelaEditavel* editavel = nullptr;
+};
+Linhas linhas();
 
 // --- Keys ---
 
@@ -102,7 +96,8 @@ struct Tecla {
     // Pasted text comes between these two, as the characters pasted.
     inicioDeColagem,
     fimDeColagem,
-    // No key: the display's width changed; colunas() tells the new one.
+    // No key: the display's width changed; TelaEditavel::colunas()
+    // tells the new one.
     redimensiona,
   };
   Tipo tipo = outra;
@@ -122,43 +117,6 @@ long leTecla(Tecla& tecla, int esperaMs);
 // Whether a letter outside ASCII comes from the keyboard as UTF-8 (and so
 // is erased whole), otherwise as bytes of the keyboard's code page.
 bool tecladoUtf8();
-
-// --- Only where the program edits lines ---
-
-// The editing keys of the keyboard, as the user has set them (a byte each,
-// -1 when turned off), and how typed text is to be echoed.
-struct Edicao {
-  int apaga = 0x7F;         // erases a character; ^H always does too
-  int apagaLinha = 0x15;    // erases the whole line
-  int apagaPalavra = 0x17;  // erases the word before the cursor
-  int literal = 0x16;       // the next key is taken as it is
-  int fimDaEntrada = 0x04;
-  int reescreve = 0x12;       // draws the line again
-  bool eco = true;            // typed text is shown at all
-  bool ecoDeControle = true;  // a control character is shown as ^X
-};
-Edicao edicao();
-
-// Writes to the display what the keyboard typed, in the keyboard's
-// encoding, not recoded: the echo of a line and the sequences that redraw
-// it. Never into standard output when that is a file or a pipe.
-void ecoa(const char* texto, std::size_t tamanho);
-
-// Whether standard output is that display, so that the prompt written
-// there is on the screen where the line is edited.
-bool saidaNaTela();
-
-// How many columns the display has; 0 when it is not known.
-int colunas();
-
-// Whether the display takes escape sequences to move its cursor and clear
-// its rows: not a dumb terminal, nor an editor's shell buffer.
-bool aceitaEscapes();
-
-// Whether the display wraps the rows already drawn again when its width
-// changes (tmux, VTE, Konsole, kitty, xterm.js...), rather than cutting or
-// padding them (xterm, the Linux console).
-bool refluiAoRedimensionar();
 
 }  // namespace console
 

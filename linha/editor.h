@@ -2,23 +2,23 @@
 // what the terminal is sent so that its rows show the prompt and the line,
 // once, with the cursor where the next key acts. Knows nothing of where
 // keys come from or where the bytes go.
-#ifndef ROMANOS_EDITOR_H
-#define ROMANOS_EDITOR_H
+#ifndef ROMANOS_LINHA_EDITOR_H
+#define ROMANOS_LINHA_EDITOR_H
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "linha/console.h"
+#include "linha/tela_editavel.h"
 
 namespace editor {
 
-// How the terminal shows what the editor sends it.
+// How the terminal shows what the editor sends it. Whether it echoes at
+// all, and controls as ^X, is the user's setting: console::Edicao.
 struct Aparencia {
   bool utf8 = false;    // characters outside ASCII are UTF-8, else a byte each
   bool escapes = true;  // it moves its cursor by escape sequences
-  bool eco = true;      // typed text is shown at all
-  bool ecoDeControle = true;  // a control character is shown as ^X
   // On a change of width it wraps the rows already drawn again, as most
   // terminals do, instead of cutting or padding them.
   bool reflui = false;
@@ -52,15 +52,20 @@ struct Quadro {
   Posicao cursor;
   Posicao fim;
 };
+// ecoDeControle: a control character in the text is shown as ^X, else as
+// nothing; in the prompt it always is.
 Quadro desenha(const Linha& linha, const Aparencia& aparencia,
-               std::size_t largura, std::size_t linhaDoCursor,
-               bool emLinhaNova = false);
+               bool ecoDeControle, std::size_t largura,
+               std::size_t linhaDoCursor, bool emLinhaNova = false);
 
 // Where the text from inicio to fim of texto leaves the cursor, drawn from
 // p; the bytes that draw it go to bytes when not null.
 Posicao percorre(const std::string& texto, std::size_t inicio, std::size_t fim,
-                 Posicao p, const Aparencia& aparencia, std::size_t largura,
-                 std::string* bytes);
+                 Posicao p, const Aparencia& aparencia, bool ecoDeControle,
+                 std::size_t largura, std::string* bytes);
+
+// What a key does to the line; editor.cpp binds the keys to them.
+enum class Acao : int;
 
 class Editor {
  public:
@@ -78,6 +83,10 @@ class Editor {
 
   // A key: a character typed, an editing key, or a change of width.
   Fim aplica(const console::Tecla& tecla);
+  // Whether a byte typed ahead is a key, to be applied on its own, rather
+  // than text of a run for insereTrecho: a control character, or one of
+  // the terminal's editing keys as the user set them.
+  bool ehTeclaDeEdicao(unsigned char c) const;
   // Plain text typed ahead, with no control character in it, put in at
   // the cursor as one run, drawn once.
   void insereTrecho(const std::string& trecho);
@@ -89,21 +98,27 @@ class Editor {
   Fim fimDoTeclado();
 
   const Linha& linha() const { return linha_; }
+  const console::Edicao& edicao() const { return edicao_; }
+  const Aparencia& aparencia() const { return aparencia_; }
   bool literal() const { return literal_; }
   // The line handed over by the last key that ended one: with its line end
   // after Enter, without one after Ctrl-D.
   const std::string& pronta() const { return pronta_; }
+  // Hands that line over, up to capacidade bytes at a time from where the
+  // last call left it: how many; 0 once all of it has gone.
+  std::size_t entrega(char* destino, std::size_t capacidade);
   // What is to be sent to the terminal, taken.
   std::string tiraEco();
   bool temEco() const { return !eco_.empty(); }
   std::size_t tamanhoDoEco() const { return eco_.size(); }
-  // The row of the cursor, below the prompt's first.
-  std::size_t linhaDoCursor() const { return cursor_.linha; }
 
  private:
-  Fim aplicaCaractere(const char* bytes, std::size_t tamanho);
+  Acao acaoDe(const console::Tecla& tecla) const;
+  Acao acaoDoByte(unsigned char c) const;
+  Fim executa(Acao acao, const console::Tecla& tecla);
   Fim fimDeLinha();
   Fim fimDaEntrada();
+  void entregaNova(const std::string& linha);
   void insere(const char* bytes, std::size_t tamanho);
   void apagaAntes();
   void apagaAte(std::size_t inicio);
@@ -133,6 +148,7 @@ class Editor {
   std::string entregue_;
   bool literal_ = false;
   std::string pronta_;
+  std::size_t entregueDaPronta_ = 0;
   std::string recorte_;  // what the last kill took, for Ctrl-Y
   std::vector<std::string> historico_;
   std::size_t indiceNoHistorico_ = 0;

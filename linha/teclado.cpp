@@ -17,9 +17,18 @@
 // lines typed at it; the text typed ahead goes to the stream through it.
 // When standard input is not what is typed at the keyboard (a file), what
 // is typed can only ever be keys.
-#include "teclado.h"
+//
+// Whatever is to be shown goes out before each wait for a key: the
+// dialogue's output, then the editor's echo. So the echo of a key goes out
+// as the next one is awaited, and a burst of keys is one write.
+#include "linha/teclado.h"
 
 #include <cstring>
+#include <vector>
+
+#include "linha/linha_no_console.h"
+#include "linha/linha_propria.h"
+#include "linha/tela_editavel.h"
 
 namespace {
 
@@ -34,30 +43,15 @@ bool finalDeLinha(const console::Tecla& tecla) {
 
 // Key mode from before the first prompt is shown, so that nothing typed at
 // it is ever taken by the terminal's own line editing.
-TecladoDoConsole::TecladoDoConsole(Saida& saida) : saida_(saida) {
-  ligaTeclado();
+TecladoDoConsole::TecladoDoConsole(Saida& saida, console::Linhas linhas,
+                                   editor::Editor& editor)
+    : saida_(saida), linhas_(linhas), editor_(editor) {
+  if (linhas_.editavel != nullptr) console::ligaModoTecla();
 }
 
 TecladoDoConsole::~TecladoDoConsole() {
   descarregaEco();
-  if (!console::editaLinhas()) console::desligaModoTecla();
-}
-
-void TecladoDoConsole::ligaTeclado() {
-  if (tecladoLigado_) return;
-  tecladoLigado_ = true;
-  utf8_ = console::tecladoUtf8();
-  if (console::editaLinhas()) return;
-  console::ligaModoTecla();
-  edicao_ = console::edicao();
-  editor::Aparencia aparencia;
-  aparencia.utf8 = utf8_;
-  aparencia.escapes = console::aceitaEscapes();
-  aparencia.reflui = console::refluiAoRedimensionar();
-  aparencia.eco = edicao_.eco;
-  aparencia.ecoDeControle = edicao_.ecoDeControle;
-  editor_.mudaAparencia(aparencia);
-  editor_.mudaEdicao(edicao_);
+  if (linhas_.editavel != nullptr) console::desligaModoTecla();
 }
 
 long TecladoDoConsole::recebe(console::Tecla& tecla, int esperaMs) {
@@ -117,8 +111,8 @@ void TecladoDoConsole::guardaRajada(bool digitadaEhTexto) {
 // first. A burst with a line end in it is such a paste: text typed ahead,
 // never the answer, and the question goes on waiting. Otherwise the first
 // key answers and the rest of the burst is kept, in order.
-bool TecladoDoConsole::rajadaResponde(const console::Tecla& primeira,
-                                      bool digitadaEhTexto) {
+bool TecladoDoConsole::classificaRajada(const console::Tecla& primeira,
+                                        bool digitadaEhTexto) {
   std::vector<console::Tecla> rajada;
   bool marcada = false;
   bool temFimDeLinha = false;
@@ -139,17 +133,24 @@ bool TecladoDoConsole::rajadaResponde(const console::Tecla& primeira,
   return true;
 }
 
+bool TecladoDoConsole::teclaDaLinha(console::Tecla& tecla, bool& doTeclado) {
+  return proximaTeclaDigitada(tecla, doTeclado, true);
+}
+
+bool TecladoDoConsole::colou() {
+  const bool colou = colada_;
+  colada_ = false;
+  return colou;
+}
+
 // The next typed key, kept or from the keyboard; pasted text that comes
 // meanwhile is kept for the prompts. False when the keyboard is gone.
 bool TecladoDoConsole::proximaTeclaDigitada(console::Tecla& tecla,
                                             bool& doTeclado, bool editando) {
   doTeclado = false;
-  if (cabecaDasTeclas_ < teclas_.size()) {
-    tecla = teclas_[cabecaDasTeclas_++];
-    if (cabecaDasTeclas_ == teclas_.size()) {
-      teclas_.clear();
-      cabecaDasTeclas_ = 0;
-    }
+  if (!teclas_.empty()) {
+    tecla = teclas_.front();
+    teclas_.pop_front();
     return true;
   }
   for (;;) {
@@ -200,10 +201,10 @@ void TecladoDoConsole::mostraDeNovo() {
 
 void TecladoDoConsole::guardaLinhasDigitadas() {
   char linha[4096];
-  while (!fimNaFila_ && console::haLinhaDigitada()) {
+  while (!fimNaFila_ && linhas_.propria->haLinhaDigitada()) {
     bool jaMostrada = false;
     const std::size_t n =
-        console::tomaLinhaDigitada(linha, sizeof linha, jaMostrada);
+        linhas_.propria->tomaLinhaDigitada(linha, sizeof linha, jaMostrada);
     // The end-of-input key typed ahead: the stream ends behind the lines.
     if (n == 0) fimNaFila_ = true;
     adiantado_.acrescenta(linha, n, jaMostrada);
@@ -213,8 +214,7 @@ void TecladoDoConsole::guardaLinhasDigitadas() {
 int TecladoDoConsole::leTecla() {
   saida_.descarrega();
   const bool linhasSaoDaEntrada = console::entradaEhTeclado();
-  const bool consoleEdita = console::editaLinhas();
-  ligaTeclado();
+  const bool consoleEdita = linhas_.propria != nullptr;
   // Before key mode: in it, a line waiting in the console would read as
   // keys.
   if (consoleEdita && linhasSaoDaEntrada) guardaLinhasDigitadas();
@@ -223,7 +223,7 @@ int TecladoDoConsole::leTecla() {
   console::Tecla tecla;
   bool doTeclado = false;
   bool veio = proximaTeclaDigitada(tecla, doTeclado, false);
-  while (veio && doTeclado && !rajadaResponde(tecla, linhasSaoDaEntrada)) {
+  while (veio && doTeclado && !classificaRajada(tecla, linhasSaoDaEntrada)) {
     veio = proximaTeclaDigitada(tecla, doTeclado, false);
   }
   if (consoleEdita) console::desligaModoTecla();
@@ -235,138 +235,22 @@ int TecladoDoConsole::leTecla() {
   return 0x1B;
 }
 
-// --- The stream ---
-
-std::size_t TecladoDoConsole::leDoAdiantado(char* destino,
-                                            std::size_t capacidade) {
-  while (!adiantado_.vazio()) {
-    bool mostrado = false;
-    std::size_t n = adiantado_.tira(destino, capacidade, mostrado);
-    if (!mostrado) n = console::mostraDigitado(destino, n);
-    // A line erased whole leaves nothing to read: on to the next.
-    if (n > 0) return n;
-  }
-  return 0;
-}
-
-std::size_t TecladoDoConsole::leEntrada(char* destino, std::size_t capacidade) {
-  ligaTeclado();
-  if (!console::entradaEhTeclado())
-    return console::leEntrada(destino, capacidade);
-  if (console::editaLinhas()) {
-    const std::size_t n = leDoAdiantado(destino, capacidade);
-    if (n > 0) return n;
-    if (fimNaFila_) return 0;
-    return console::leEntrada(destino, capacidade);
-  }
-  while (entregueDaPronta_ == pronta_.size()) {
-    pronta_.clear();
-    entregueDaPronta_ = 0;
-    if (fimDaEntrada_) return 0;
-    if (editaLinha() == editor::Editor::Fim::entrada) {
-      fimDaEntrada_ = true;
-      return 0;
-    }
-  }
-  std::size_t n = pronta_.size() - entregueDaPronta_;
-  if (n > capacidade) n = capacidade;
-  pronta_.copy(destino, n, entregueDaPronta_);
-  entregueDaPronta_ += n;
-  return n;
-}
-
-// --- The line editor's keys ---
-
-namespace {
-
-std::size_t colunasDoConsole() {
-  const int n = console::colunas();
-  return n > 0 ? static_cast<std::size_t>(n) : 0;
-}
-
-}  // namespace
-
-// Edits one line at the prompt now on the screen, from what was typed
-// ahead and then the keys, until it ends: Enter puts the line in pronta_
-// with its line end; Ctrl-D with text puts the text there without one.
-editor::Editor::Fim TecladoDoConsole::editaLinha() {
-  using Fim = editor::Editor::Fim;
-  saida_.descarrega();
-  editor_.comeca(saida_.linhaAtual(), colunasDoConsole());
-  for (;;) {
-    Fim fim = Fim::nao;
-    if (!adiantado_.vazio() && !adiantado_.temTeclaNaFrente() &&
-        !editor_.literal()) {
-      // Text typed ahead goes in as one run, drawn once: a character at a
-      // time in the middle of a line, the whole line would be drawn again
-      // for each, and a large paste would cost the square of its length.
-      std::string trecho;
-      adiantado_.tiraAte(trecho, [this](unsigned char c) {
-        return c < 0x20 || c == 0x7F || c == edicao_.apaga ||
-               c == edicao_.apagaLinha || c == edicao_.apagaPalavra ||
-               c == edicao_.literal || c == edicao_.reescreve ||
-               c == edicao_.fimDaEntrada;
-      });
-      if (!trecho.empty()) {
-        editor_.insereTrecho(trecho);
-        if (editor_.tamanhoDoEco() >= 4096) descarregaEco();
-        continue;
-      }
-    }
-    if (adiantado_.temTeclaNaFrente()) {
-      fim = editor_.aplica(adiantado_.tiraTecla());
-    } else if (!adiantado_.vazio()) {
-      console::Tecla tecla;
-      tecla.tipo = console::Tecla::caractere;
-      tecla.tamanho = adiantado_.tiraCaractere(tecla.texto, utf8_);
-      fim = editor_.aplica(tecla);
-    } else {
-      console::Tecla tecla;
-      bool doTeclado = false;
-      if (!proximaTeclaDigitada(tecla, doTeclado, true)) {
-        if (colada_) {
-          colada_ = false;
-          continue;
-        }
-        // The keyboard is gone: what was typed is handed over, then the
-        // input ends.
-        fimDaEntrada_ = true;
-        descarregaEco();
-        fim = editor_.fimDoTeclado();
-        if (fim != Fim::entrada) pronta_ = editor_.pronta();
-        return fim;
-      }
-      if (tecla.tipo == console::Tecla::redimensiona) {
-        editor_.redimensiona(colunasDoConsole());
-      } else {
-        fim = editor_.aplica(tecla);
-      }
-      if (fim == Fim::linha && doTeclado && console::entradaEhTeclado()) {
-        guardaRajada(true);
-      }
-    }
-    if (fim != Fim::nao) {
-      descarregaEco();
-      if (fim == Fim::linha && edicao_.eco) saida_.linhaTerminadaNaTela();
-      if (fim != Fim::entrada) pronta_ = editor_.pronta();
-      return fim;
-    }
-  }
-}
-
 void TecladoDoConsole::descarregaEco() {
   if (!editor_.temEco()) return;
   const std::string eco = editor_.tiraEco();
   if (eco.empty()) return;
   saida_.descarrega();
-  console::ecoa(eco.data(), eco.size());
+  linhas_.editavel->ecoa(eco.data(), eco.size());
 }
 
 int executaDialogoNoConsole(Saida& saida) {
-  TecladoDoConsole teclado(saida);
+  const console::Linhas linhas = console::linhas();
+  editor::Editor editor{console::Edicao(), editor::Aparencia()};
+  TecladoDoConsole teclado(saida, linhas, editor);
+  LinhaNoConsole linha(saida, linhas, editor, teclado);
   Entrada entrada(
-      [&teclado](char* destino, std::size_t capacidade) {
-        return teclado.leEntrada(destino, capacidade);
+      [&linha](char* destino, std::size_t capacidade) {
+        return linha.leEntrada(destino, capacidade);
       },
       &saida);
   return executaDialogo(entrada, saida, teclado);

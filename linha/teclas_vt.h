@@ -2,14 +2,14 @@
 // screen, tmux and the page's xterm.js), decoded whole from the bytes it
 // sends: an escape sequence or a UTF-8 character is one key however its
 // bytes were cut.
-#ifndef ROMANOS_PLATFORM_TECLAS_VT_H
-#define ROMANOS_PLATFORM_TECLAS_VT_H
+#ifndef ROMANOS_LINHA_TECLAS_VT_H
+#define ROMANOS_LINHA_TECLAS_VT_H
 
 #include <cstddef>
 #include <cstring>
 
-#include "platform/console.h"
-#include "utf8.h"
+#include "linha/console.h"
+#include "linha/utf8.h"
 
 // A control sequence longer than this is no key: it is taken as one key
 // that does nothing, so that none of its bytes is typed.

@@ -1,5 +1,5 @@
 // UTF-8 decoding, display widths and graphemes.
-#include "utf8.h"
+#include "linha/utf8.h"
 
 #if !defined(_WIN32)
 #include <clocale>
@@ -128,15 +128,13 @@ char32_t decodifica(const char* s, std::size_t n, std::size_t& tamanho) {
 }
 
 int largura(char32_t cp) {
-  if (cp < 0x20 || entre(cp, 0x7F, 0x9F)) return 0;
+  if (ehControle(cp) || entre(cp, 0x80, 0x9F)) return 0;
   if (cp < 0x7F) return 1;
   return larguraDoSistema(cp);
 }
 
 bool junta(char32_t anterior, char32_t cp) {
-  if (anterior < 0x20 || anterior == 0x7F || cp < 0x20 || cp == 0x7F) {
-    return false;
-  }
+  if (ehControle(anterior) || ehControle(cp)) return false;
   if (anterior == kJuntor) return true;
   if (ehModificador(cp)) return true;
   return largura(cp) == 0 && !entre(cp, 0x80, 0x9F);

@@ -1,0 +1,42 @@
+// Keys read from a VT terminal, whatever carries its bytes (a terminal
+// device, the page's xterm.js): the bytes read and not yet taken, the wait
+// for the rest of a key, and the decode.
+#ifndef ROMANOS_LINHA_LEITOR_VT_H
+#define ROMANOS_LINHA_LEITOR_VT_H
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "linha/console.h"
+
+class LeitorVt {
+ public:
+  // A key's rest may come as late as over a slow link.
+  static constexpr int kRestoDaTeclaMs = 200;
+
+  // Puts up to capacidade bytes that have come at destino, waiting up to
+  // esperaMs (-1: however long it takes) for them: how many (> 0), or 0 if
+  // none came in time. For the start of a key (inicio), whatever the wait
+  // ended with instead (a negative code) is returned as it is.
+  using Recebe =
+      std::function<long(unsigned char* destino, std::size_t capacidade,
+                         int esperaMs, bool inicio)>;
+
+  LeitorVt(std::size_t capacidade, Recebe recebe);
+
+  // The next key, waiting up to esperaMs for it: 1 and tecla, or what
+  // recebe gave instead. With utf8, a character outside ASCII is one key
+  // of all its bytes.
+  long leTecla(console::Tecla& tecla, int esperaMs, bool utf8);
+
+ private:
+  long recebe(int esperaMs, bool inicio);
+
+  Recebe recebe_;
+  std::vector<unsigned char> lidos_;
+  std::size_t inicio_ = 0;
+  std::size_t fim_ = 0;
+};
+
+#endif

@@ -1,0 +1,132 @@
+// The line at a prompt: from the keys to the editor, from the editor to
+// the dialogue's input stream.
+#include "linha/linha_no_console.h"
+
+#include <string>
+
+#include "linha/linha_propria.h"
+#include "linha/tela_editavel.h"
+#include "linha/texto_adiantado.h"
+
+LinhaNoConsole::LinhaNoConsole(Saida& saida, console::Linhas linhas,
+                               editor::Editor& editor,
+                               TecladoDoConsole& teclado)
+    : saida_(saida), linhas_(linhas), editor_(editor), teclado_(teclado) {
+  if (linhas_.editavel == nullptr) return;
+  editor::Aparencia aparencia;
+  aparencia.utf8 = console::tecladoUtf8();
+  aparencia.escapes = linhas_.editavel->aceitaEscapes();
+  aparencia.reflui = linhas_.editavel->refluiAoRedimensionar();
+  editor_.mudaAparencia(aparencia);
+  editor_.mudaEdicao(linhas_.editavel->edicao());
+}
+
+// --- The stream ---
+
+// What was typed ahead, to the console's line input, which edits and shows
+// it as its own.
+std::size_t LinhaNoConsole::leDoAdiantado(char* destino,
+                                          std::size_t capacidade) {
+  TextoAdiantado& adiantado = teclado_.adiantado();
+  while (!adiantado.vazio()) {
+    bool mostrado = false;
+    std::size_t n = adiantado.tira(destino, capacidade, mostrado);
+    if (!mostrado) n = linhas_.propria->editaEMostraDigitado(destino, n);
+    // A line erased whole leaves nothing to read: on to the next.
+    if (n > 0) return n;
+  }
+  return 0;
+}
+
+// The stream's next bytes: standard input as it is, when it is not the
+// keyboard; otherwise what was typed ahead, then each line as it ends,
+// edited by the console's own line input or by the editor.
+std::size_t LinhaNoConsole::leEntrada(char* destino, std::size_t capacidade) {
+  if (!console::entradaEhTeclado())
+    return console::leEntrada(destino, capacidade);
+  if (linhas_.propria != nullptr) {
+    const std::size_t n = leDoAdiantado(destino, capacidade);
+    if (n > 0) return n;
+    if (teclado_.fimNaFila()) return 0;
+    return console::leEntrada(destino, capacidade);
+  }
+  for (;;) {
+    const std::size_t n = editor_.entrega(destino, capacidade);
+    if (n > 0) return n;
+    if (fimDaEntrada_) return 0;
+    if (editaLinha() == editor::Editor::Fim::entrada) {
+      fimDaEntrada_ = true;
+      return 0;
+    }
+  }
+}
+
+// --- The line editor's keys ---
+
+std::size_t LinhaNoConsole::colunas() const {
+  const int n = linhas_.editavel->colunas();
+  return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
+// Edits one line at the prompt now on the screen, from what was typed
+// ahead and then the keys, until it ends: the editor then has the line to
+// hand over, with its line end after Enter, without one after Ctrl-D.
+editor::Editor::Fim LinhaNoConsole::editaLinha() {
+  using Fim = editor::Editor::Fim;
+  saida_.descarrega();
+  editor_.comeca(saida_.linhaAtual(), colunas());
+  TextoAdiantado& adiantado = teclado_.adiantado();
+  for (;;) {
+    Fim fim = Fim::nao;
+    if (!adiantado.vazio() && !adiantado.temTeclaNaFrente() &&
+        !editor_.literal()) {
+      // Text typed ahead goes in as one run, drawn once: a character at a
+      // time in the middle of a line, the whole line would be drawn again
+      // for each, and a large paste would cost the square of its length.
+      std::string trecho;
+      adiantado.tiraAte(trecho, [this](unsigned char c) {
+        return editor_.ehTeclaDeEdicao(c);
+      });
+      if (!trecho.empty()) {
+        editor_.insereTrecho(trecho);
+        if (editor_.tamanhoDoEco() >= 4096) teclado_.descarregaEco();
+        continue;
+      }
+    }
+    if (adiantado.temTeclaNaFrente()) {
+      fim = editor_.aplica(adiantado.tiraTecla());
+    } else if (!adiantado.vazio()) {
+      console::Tecla tecla;
+      tecla.tipo = console::Tecla::caractere;
+      tecla.tamanho =
+          adiantado.tiraCaractere(tecla.texto, editor_.aparencia().utf8);
+      fim = editor_.aplica(tecla);
+    } else {
+      console::Tecla tecla;
+      bool doTeclado = false;
+      if (!teclado_.teclaDaLinha(tecla, doTeclado)) {
+        if (teclado_.colou()) continue;
+        // The keyboard is gone: what was typed is handed over, then the
+        // input ends.
+        fimDaEntrada_ = true;
+        teclado_.descarregaEco();
+        return editor_.fimDoTeclado();
+      }
+      if (tecla.tipo == console::Tecla::redimensiona) {
+        editor_.redimensiona(colunas());
+      } else {
+        fim = editor_.aplica(tecla);
+      }
+      if (fim == Fim::linha && doTeclado && console::entradaEhTeclado()) {
+        teclado_.guardaRajadaDaLinha();
+      }
+    }
+    if (fim != Fim::nao) {
+      teclado_.descarregaEco();
+      if (fim == Fim::linha && editor_.edicao().eco) {
+        saida_.linhaTerminadaNaTela();
+      }
+      return fim;
+    }
+  }
+}

@@ -1,0 +1,38 @@
+// The line at a prompt on a console: fed to the line editor from the text
+// typed ahead and the keys the keyboard (teclado.h) routes to it, or, where
+// the console has a line input of its own, read from that; either way
+// handed to the dialogue's input stream a line at a time.
+#ifndef ROMANOS_LINHA_LINHA_NO_CONSOLE_H
+#define ROMANOS_LINHA_LINHA_NO_CONSOLE_H
+
+#include <cstddef>
+
+#include "dialogo.h"
+#include "linha/console.h"
+#include "linha/editor.h"
+#include "linha/teclado.h"
+
+class LinhaNoConsole {
+ public:
+  // Sets the editor up for the console's display and its editing keys.
+  LinhaNoConsole(Saida& saida, console::Linhas linhas, editor::Editor& editor,
+                 TecladoDoConsole& teclado);
+  LinhaNoConsole(const LinhaNoConsole&) = delete;
+  LinhaNoConsole& operator=(const LinhaNoConsole&) = delete;
+
+  // The source of the dialogue's Entrada.
+  std::size_t leEntrada(char* destino, std::size_t capacidade);
+
+ private:
+  editor::Editor::Fim editaLinha();
+  std::size_t leDoAdiantado(char* destino, std::size_t capacidade);
+  std::size_t colunas() const;
+
+  Saida& saida_;
+  const console::Linhas linhas_;
+  editor::Editor& editor_;
+  TecladoDoConsole& teclado_;
+  bool fimDaEntrada_ = false;
+};
+
+#endif
