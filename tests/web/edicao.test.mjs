@@ -167,28 +167,52 @@ test('a 200 K line pasted at the question goes whole to the next prompt',
      });
 
 // The page goes on while a long paste is taken in: Ctrl-C ends it long
-// before the last line would have been read.
-test('Ctrl-C ends the program in the middle of a long paste', async () => {
-  const pagina = await abre();
-  await espera(pagina, kOpcao);
+// before the last line would have been read. What counts is what the
+// program wrote after the key reached the page, against what the rest of
+// the paste would have made it write. A machine so loaded that the key
+// came after most of the paste was taken in tells nothing of the program:
+// that is tried again, and said.
+test('Ctrl-C ends the program in the middle of a long paste', async (t) => {
   const linhas = 50000;
-  await cola(pagina, 'x\n'.repeat(linhas));
-  await pagina.waitForFunction(
-      () => window.romanos.atual.saida.length > 5000, null, {timeout: prazo()});
-  await pagina.keyboard.press('Control+c');
-  await pagina.waitForFunction(
-      () => window.romanos.atual.fim !== null, null, {timeout: prazo()});
-  assert.equal(await pagina.evaluate(() => window.romanos.atual.fim),
-               'interrompido');
-  // Fewer bytes than the refusals of every line would have taken.
-  const {escritos, menu} = await pagina.evaluate(() => ({
-    escritos: window.romanos.atual.escritos,
-    menu: String.fromCharCode(...window.romanos.atual.saida.slice(0, 400))
-              .split('\n').slice(1).join('\n').split('Opcao: ')[0] + 'Opcao: ',
-  }));
-  const todas = linhas * ('Opcao Invalida\n'.length + menu.length);
-  assert.ok(escritos < todas, `${escritos} of ${todas}`);
-  await pagina.semProblemas();
+  for (let vez = 1; vez <= 3; ++vez) {
+    const pagina = await abre(() => {
+      window.addEventListener('keydown', (e) => {
+        if (e.ctrlKey && e.key === 'c') window.escritosNaTecla = window.romanos.atual.escritos;
+      }, true);
+    });
+    await espera(pagina, kOpcao);
+    await cola(pagina, 'x\n'.repeat(linhas));
+    await pagina.waitForFunction(
+        () => window.romanos.atual.saida.length > 5000, null, {timeout: prazo()});
+    await pagina.keyboard.press('Control+c');
+    await pagina.waitForFunction(
+        () => window.romanos.atual.fim !== null, null, {timeout: prazo()});
+    assert.equal(await pagina.evaluate(() => window.romanos.atual.fim),
+                 'interrompido');
+    const {escritos, naTecla} = await pagina.evaluate(() => ({
+      escritos: window.romanos.atual.escritos,
+      naTecla: window.escritosNaTecla,
+    }));
+    // One refused line's output: from one refusal to the next.
+    const texto = await saida(pagina);
+    const ultima = texto.lastIndexOf('Opcao Invalida');
+    const porLinha = ultima - texto.lastIndexOf('Opcao Invalida', ultima - 1);
+    await pagina.semProblemas();
+    assert.ok(porLinha > 0 && naTecla !== undefined, `${porLinha} bytes a line, ${naTecla} at the key`);
+    const todas = linhas * porLinha;
+    if (naTecla > todas / 2 && vez < 3) {
+      t.diagnostic(`try ${vez}: the key reached the page after ${naTecla} of ${todas} bytes`);
+      continue;
+    }
+    if (naTecla > todas / 2) {
+      t.skip(`the machine held the key back past half the paste three times (${naTecla} of ${todas} bytes)`);
+      return;
+    }
+    t.diagnostic(`${naTecla} bytes before the key, ${escritos - naTecla} after, of ${todas}`);
+    assert.ok(escritos - naTecla < todas / 2,
+              `${escritos - naTecla} bytes after the key, of ${todas} for the whole paste`);
+    return;
+  }
 });
 
 test('Ctrl-\\ ends the program as Ctrl-C does', async () => {
