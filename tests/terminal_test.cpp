@@ -856,7 +856,10 @@ TEST(Terminal, ColagemGrandeNoMeioDaLinha) {
 
 // Each split 150 ms, longer than the old wait for the rest of a key and
 // shorter than today's 200 ms. A loaded machine can stretch a pause past
-// those 200 ms, and such a run shows nothing: it is run again.
+// those 200 ms, and such a run shows nothing: it is run again. The gap
+// counted runs from before one piece is written to after the next is, so
+// that a writer held back between its look at the clock and its write
+// counts too.
 TEST_P(TeclaComposta, EmPedacosDe150msContaComoUmaTecla) {
   using Relogio = std::chrono::steady_clock;
   const std::string bytes = GetParam().bytes;
@@ -864,13 +867,14 @@ TEST_P(TeclaComposta, EmPedacosDe150msContaComoUmaTecla) {
     Terminal t = romanos(GetParam().locale);
     ASSERT_TRUE(chegaAPergunta(t));
     bool aTempo = true;
-    Relogio::time_point antes{};
+    Relogio::time_point anterior{};
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-      if (i > 0 && Relogio::now() - antes > std::chrono::milliseconds(180)) {
+      const Relogio::time_point antes = Relogio::now();
+      t.digita(std::string(1, bytes[i]));
+      if (i > 0 && Relogio::now() - anterior > std::chrono::milliseconds(180)) {
         aTempo = false;
       }
-      t.digita(std::string(1, bytes[i]));
-      antes = Relogio::now();
+      anterior = antes;
       t.aguarda(150);
     }
     if (!aTempo) continue;
