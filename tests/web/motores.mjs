@@ -14,6 +14,7 @@
 import {spawn} from 'node:child_process';
 import {existsSync} from 'node:fs';
 import {writeFile} from 'node:fs/promises';
+import http from 'node:http';
 import net from 'node:net';
 
 import {kPrazoMs, prazo} from './comum.mjs';
@@ -158,44 +159,114 @@ function portaLivre() {
   });
 }
 
-async function abreWebkit() {
+// One WebDriver command over plain node:http, which ends it at the deadline
+// itself. fetch() cannot be trusted with this: the Request it makes follows
+// the caller's AbortSignal through a weak reference, so after a garbage
+// collection the signal fires and nothing stops, and a driver that hangs
+// holds the test until undici's own 300 s.
+function pedeAoDriver(porta, metodo, caminho, corpo, ms) {
+  const texto = corpo === undefined ? undefined : JSON.stringify(corpo);
+  return new Promise((resolve, reject) => {
+    const pedido = http.request({
+      host: '127.0.0.1',
+      port: porta,
+      path: caminho,
+      method: metodo,
+      headers: texto === undefined ? {} : {
+        'Content-Type': 'application/json',
+        'Content-Length': Buffer.byteLength(texto),
+      },
+    });
+    const relogio = setTimeout(() => {
+      pedido.destroy(new Error(
+          `WebDriver ${metodo} ${caminho}: no answer in ${ms} ms`));
+    }, ms);
+    pedido.on('error', (erro) => {
+      clearTimeout(relogio);
+      reject(erro);
+    });
+    pedido.on('response', (resposta) => {
+      const partes = [];
+      resposta.on('data', (p) => partes.push(p));
+      resposta.on('error', reject);
+      resposta.on('end', () => {
+        clearTimeout(relogio);
+        let json;
+        try {
+          json = JSON.parse(Buffer.concat(partes).toString('utf8'));
+        } catch (erro) {
+          reject(new Error(`WebDriver ${caminho}: not JSON: ${erro}`));
+          return;
+        }
+        if (resposta.statusCode >= 400) {
+          reject(new Error(
+              `WebDriver ${caminho}: ${JSON.stringify(json.value)}`));
+        } else {
+          resolve(json.value);
+        }
+      });
+    });
+    pedido.end(texto);
+  });
+}
+
+// WebKitWebDriver under xvfb-run, in its own process group, so that the
+// driver, Xvfb and the browser all go when it is stopped.
+async function iniciaDriverWebkit() {
   const porta = await portaLivre();
-  // Its own process group, so that the driver, Xvfb and the browser all go
-  // when it is closed.
-  const driver = spawn(
+  const processo = spawn(
       'xvfb-run', ['-a', executaveis.webkit, `--port=${porta}`],
       {stdio: 'ignore', detached: true});
-  const base = `http://127.0.0.1:${porta}`;
-  async function pede(metodo, caminho, corpo) {
-    const resposta = await fetch(base + caminho, {
-      // A driver that hangs fails the test that asked, with this said.
-      signal: AbortSignal.timeout(prazo(kPrazoDoInicioMs)),
-      method: metodo,
-      headers: {'Content-Type': 'application/json'},
-      body: corpo === undefined ? undefined : JSON.stringify(corpo),
-    });
-    const json = await resposta.json();
-    if (!resposta.ok) {
-      throw new Error(`WebDriver ${caminho}: ${JSON.stringify(json.value)}`);
-    }
-    return json.value;
-  }
-  const limite = Date.now() + prazo(kPrazoDoInicioMs);
-  for (;;) {
+  const para = () => {
     try {
-      const estado = await pede('GET', '/status');
-      if (estado.ready !== false) break;
-    } catch (erro) {
-      if (Date.now() > limite) throw erro;
-    }
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  const fechaDriver = () => {
-    try {
-      process.kill(-driver.pid, 'SIGTERM');
+      process.kill(-processo.pid, 'SIGTERM');
     } catch {
     }
   };
+  const limite = Date.now() + prazo(kPrazoDoInicioMs);
+  for (;;) {
+    try {
+      const estado =
+          await pedeAoDriver(porta, 'GET', '/status', undefined, prazo());
+      if (estado.ready !== false) return {porta, para};
+    } catch (erro) {
+      if (Date.now() > limite) {
+        para();
+        throw erro;
+      }
+    }
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+async function abreWebkit() {
+  let driver = await iniciaDriverWebkit();
+  const pede = (metodo, caminho, corpo) => pedeAoDriver(
+      driver.porta, metodo, caminho, corpo, prazo(kPrazoDoInicioMs));
+  const kCapacidades = {
+    capabilities: {
+      alwaysMatch: {
+        browserName: 'MiniBrowser',
+        'webkitgtk:browserOptions': {
+          binary: '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser',
+          args: ['--automation'],
+        },
+      },
+    },
+  };
+  // On a loaded machine the driver has been seen to take a new session and
+  // never answer: starting the browser is the environment, not the page,
+  // so that one step gets a new driver and one more try.
+  async function novaSessao() {
+    try {
+      return await pede('POST', '/session', kCapacidades);
+    } catch (erro) {
+      console.error(`# WebKit: ${erro.message}; starting a new driver`);
+      driver.para();
+      driver = await iniciaDriverWebkit();
+      return pede('POST', '/session', kCapacidades);
+    }
+  }
   // The driver runs one session at a time: a test that failed before
   // closing its page must not fail every test after it.
   let aberta = null;
@@ -203,17 +274,7 @@ async function abreWebkit() {
     nome: 'webkit',
     async abre({largura = 900, altura = 700} = {}) {
       if (aberta) await pede('DELETE', aberta).catch(() => {});
-      const {sessionId} = await pede('POST', '/session', {
-        capabilities: {
-          alwaysMatch: {
-            browserName: 'MiniBrowser',
-            'webkitgtk:browserOptions': {
-              binary: '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser',
-              args: ['--automation'],
-            },
-          },
-        },
-      });
+      const {sessionId} = await novaSessao();
       const s = `/session/${sessionId}`;
       aberta = s;
       // The driver's own limits for a script and a page, as the tests'.
@@ -268,7 +329,7 @@ async function abreWebkit() {
       };
     },
     async fecha() {
-      fechaDriver();
+      driver.para();
     },
   };
 }
