@@ -37,6 +37,17 @@ Posicao avanca(Posicao p, std::size_t w, std::size_t largura) {
   return p;
 }
 
+// A line that ends in the last column leaves the cursor waiting there for
+// the next character, where terminals part ways: one draws it over the
+// last character, another not at all. A space then a carriage return
+// take it to the start of the next row, where the next character goes,
+// and the rows stay one line for a terminal that rewraps them.
+Posicao saiDaMargem(Posicao p, std::size_t largura, std::string& bytes) {
+  if (largura == 0 || p.coluna < largura) return p;
+  bytes += " \r";
+  return Posicao{p.linha + 1, 0};
+}
+
 std::string latin1ParaUtf8(const std::string& texto) {
   std::string r;
   for (const char ch : texto) {
@@ -83,12 +94,21 @@ Posicao percorre(const std::string& texto, std::size_t inicio, std::size_t fim,
       // The C1 controls of Latin-1 would be taken as controls.
       if (bytes != nullptr) *bytes += c < 0xA0 ? '?' : static_cast<char>(c);
     } else {
+      // Terminals draw each character of a grapheme in its own columns
+      // (a family of three emoji in six), and wrap them one by one.
       std::size_t tamanho = 0;
-      const char32_t cp = utf8::decodifica(texto.data() + i, fim - i, tamanho);
-      const auto w = static_cast<std::size_t>(utf8::largura(cp));
-      p = avanca(p, cp == utf8::kInvalido ? 1 : w, largura);
+      const char32_t primeiro =
+          utf8::decodifica(texto.data() + i, fim - i, tamanho);
+      const bool perdido = primeiro == utf8::kInvalido && tamanho == 1;
+      for (std::size_t j = i; j < proximo; j += tamanho) {
+        const char32_t cp =
+            utf8::decodifica(texto.data() + j, proximo - j, tamanho);
+        const auto w = static_cast<std::size_t>(
+            cp == utf8::kInvalido ? 1 : utf8::largura(cp));
+        p = avanca(p, w, largura);
+      }
       if (bytes != nullptr) {
-        if (cp == utf8::kInvalido && tamanho == 1) {
+        if (perdido) {
           *bytes += "\xEF\xBF\xBD";
           // What joins it is drawn with it.
           bytes->append(texto, i + 1, proximo - i - 1);
@@ -135,12 +155,18 @@ Quadro desenha(const Linha& linha, const Aparencia& aparencia,
   q.fim = percorre(linha.texto, linha.cursor, linha.texto.size(), noCursor,
                    aparencia, ecoDeControle, largura, &q.bytes);
   if (linha.cursor == linha.texto.size()) {
+    q.fim = saiDaMargem(q.fim, largura, q.bytes);
     q.cursor = q.fim;
     return q;
   }
-  // The cell of the character at the cursor, wrapped as it was drawn.
-  const std::size_t proximo = utf8::fimDoGrafema(
-      linha.texto.data(), linha.texto.size(), linha.cursor, aparencia.utf8);
+  // The cell of the character at the cursor, wrapped as its first
+  // character was drawn.
+  std::size_t tamanho = 1;
+  if (aparencia.utf8) {
+    utf8::decodifica(linha.texto.data() + linha.cursor,
+                     linha.texto.size() - linha.cursor, tamanho);
+  }
+  const std::size_t proximo = linha.cursor + tamanho;
   const Posicao depois = percorre(linha.texto, linha.cursor, proximo, noCursor,
                                   aparencia, ecoDeControle, largura, nullptr);
   Posicao alvo = noCursor;
@@ -180,6 +206,7 @@ void Editor::comeca(const std::string& promptLatin1, std::size_t largura) {
   literal_ = false;
   indiceNoHistorico_ = historico_.size();
   fim_ = fimDoPrompt();
+  if (aparencia_.escapes) fim_ = saiDaMargem(fim_, largura_, eco_);
   cursor_ = fim_;
 }
 
@@ -382,8 +409,11 @@ Editor::Fim Editor::executa(Acao acao, const console::Tecla& tecla) {
 
 Editor::Fim Editor::fimDeLinha() {
   move(linha_.texto.size());
-  // Output processing, as the terminal's own echo, makes it a new row.
-  eco_ += '\n';
+  // Output processing, as the terminal's own echo, makes it a new row;
+  // past the margin the cursor already starts one.
+  if (!(aparencia_.escapes && fim_.coluna == 0 && fim_.linha > 0)) {
+    eco_ += '\n';
+  }
   if (!linha_.texto.empty() &&
       (historico_.empty() || historico_.back() != linha_.texto)) {
     historico_.push_back(linha_.texto);
@@ -431,27 +461,26 @@ void Editor::insere(const char* bytes, std::size_t tamanho) {
     redesenha();
     return;
   }
-  // Typed at the end, as nearly always: shown as it comes. A character
-  // that joins the one before changes no column.
-  std::size_t inicio = linha_.cursor - tamanho;
-  if (inicio > 0) {
-    // What joins the character before changes no column: out as it is.
+  // Typed at the end, as nearly always: shown as it comes, each character
+  // in the columns the terminal gives it, whether or not it joins the one
+  // before.
+  const std::size_t inicio = linha_.cursor - tamanho;
+  if (inicio > 0 && largura_ > 0 &&
+      (fim_.coluna >= largura_ || fim_.coluna == 0)) {
+    // Where the character it joins was drawn on the row above the cursor,
+    // terminals differ on where it goes.
     const std::size_t antes =
         utf8::inicioDoGrafema(linha_.texto.data(), inicio, aparencia_.utf8);
     const std::size_t juntos = utf8::fimDoGrafema(
         linha_.texto.data(), linha_.cursor, antes, aparencia_.utf8);
     if (juntos > inicio) {
-      // At the wait at the last column terminals differ on where it goes.
-      if (largura_ > 0 && fim_.coluna >= largura_) {
-        redesenha();
-        return;
-      }
-      eco_.append(linha_.texto, inicio, juntos - inicio);
-      inicio = juntos;
+      redesenha();
+      return;
     }
   }
   fim_ = percorre(linha_.texto, inicio, linha_.cursor, fim_, aparencia_,
                   edicao_.ecoDeControle, largura_, &eco_);
+  if (aparencia_.escapes) fim_ = saiDaMargem(fim_, largura_, eco_);
   cursor_ = fim_;
 }
 

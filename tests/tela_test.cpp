@@ -169,13 +169,13 @@ struct Passo {
 
 Passo largura(int colunas) { return Passo{"", colunas}; }
 
-// How many characters (graphemes) a text has.
-std::size_t caracteres(const std::string& texto, bool utf8) {
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < texto.size(); ++n) {
-    i = utf8::fimDoGrafema(texto.data(), texto.size(), i, utf8);
-  }
-  return n;
+// How many cells the emulator draws a text of no blanks in: a character
+// of its own for each that is not joined to the one before (a family of
+// three emoji is three cells).
+std::size_t celulas(const std::string& texto) {
+  Emulador e(1000);
+  e.escreve(texto);
+  return e.posicoes(0).size();
 }
 
 class Sessao {
@@ -245,7 +245,7 @@ class Sessao {
     ASSERT_EQ(p[0].col, 0) << contexto;
     const std::string antes =
         semBrancos(kPrompt + linha.texto.substr(0, linha.cursor));
-    const std::size_t k = caracteres(antes, utf8_);
+    const std::size_t k = celulas(antes);
     const VTermPos c = tela_->cursor();
     const char noCursor =
         linha.cursor < linha.texto.size() ? linha.texto[linha.cursor] : '\0';
@@ -257,13 +257,14 @@ class Sessao {
       EXPECT_EQ(c.col, p[k].col) << contexto;
     } else if (!brancoNoFim) {
       const Celula& ultima = p.back();
-      EXPECT_EQ(c.row, ultima.row) << contexto;
       if (ultima.col + ultima.largura < tela_->colunas()) {
+        EXPECT_EQ(c.row, ultima.row) << contexto;
         EXPECT_EQ(c.col, ultima.col + ultima.largura) << contexto;
       } else {
-        // Waiting at the margin for the next character to wrap; libvterm
-        // says so at the last character's first cell.
-        EXPECT_GE(c.col, ultima.col) << contexto;
+        // Not left waiting at the margin, where terminals differ: at the
+        // start of the next row, where the next character goes.
+        EXPECT_EQ(c.row, ultima.row + 1) << contexto;
+        EXPECT_EQ(c.col, 0) << contexto;
       }
     }
   }
@@ -392,6 +393,36 @@ INSTANTIATE_TEST_SUITE_P(
                   {kApaga},
                   {kApaga}},
                  kLonga.substr(0, 11) + "\xe4\xb8\xad\xe4\xb8\xad"},
+            // The prompt and the line end in the last column at 20, 50
+            // and 80 columns alike.
+            Caso{"ate_a_margem",
+                 {{std::string(352, 'X')}, {"I"}, {kApaga}, {kApaga}},
+                 std::string(351, 'X')},
+            // Each character of a family is drawn in its own two columns,
+            // as terminals draw them; the family is still one step and
+            // one Backspace.
+            Caso{"familia",
+                 {{"a\u00e3\u20ac\u2705\U0001F680\u30cf\U0001F468\u200d"
+                   "\U0001F469\u200d\U0001F467b"},
+                  {kEsquerda},
+                  {"V"},
+                  {kFim},
+                  {"\x15"},
+                  {"XIV"}},
+                 "XIV"},
+            // At 50 columns the man ends the prompt's row and the woman
+            // starts the next.
+            Caso{"familia_que_quebra",
+                 {{"\U0001F468\u200d\U0001F469\u200d\U0001F467X"},
+                  {kEsquerda},
+                  {kEsquerda},
+                  {"I"},
+                  {kDireita},
+                  {kApaga}},
+                 "IX"},
+            Caso{"polegar_com_tom",
+                 {{"X\U0001F44D\U0001F3FDI"}, {kEsquerda}, {kApaga}, {"V"}},
+                 "XVI"},
             Caso{"acento_que_se_junta",
                  {{"Xe\xcc\x81I"}, {kEsquerda}, {kApaga}},
                  "XI"},
@@ -449,7 +480,16 @@ struct Modelo {
 // One random key, applied to the model; its bytes as the keyboard sends it.
 std::string teclaAleatoria(std::mt19937& gerador, Modelo& m) {
   static const std::vector<std::string> letras = {
-      "X", "I", "V", " ", "M", "\xc3\xa3", "\xe2\x82\xac", "\xe3\x82\xa2"};
+      "X",
+      "I",
+      "V",
+      " ",
+      "M",
+      "\xc3\xa3",
+      "\xe2\x82\xac",
+      "\xe3\x82\xa2",
+      "\U0001F468\u200d\U0001F469\u200d\U0001F467",
+      "\U0001F44D\U0001F3FD"};
   auto& c = m.caracteres;
   switch (std::uniform_int_distribution<int>(0, 13)(gerador)) {
     case 0:
