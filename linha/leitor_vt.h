@@ -12,8 +12,9 @@
 
 class LeitorVt {
  public:
-  // A key's rest may come as late as over a slow link.
-  static constexpr int kRestoDaTeclaMs = 200;
+  // A key's rest, or a character's, may come this late over a slow link;
+  // readline waits as long.
+  static constexpr int kRestoDaTeclaMs = 500;
 
   // Puts up to capacidade bytes that have come at destino, waiting up to
   // esperaMs (-1: however long it takes) for them: how many (> 0), or 0 if
