@@ -46,11 +46,6 @@ constexpr std::size_t kMaximoDeLetras = 14;
 
 enum class Lido { sim, invalido, fim };
 
-bool ehBranco(int c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
-         c == '\r';
-}
-
 int pulaBrancos(Entrada& entrada) {
   int c = entrada.espia();
   while (c != Entrada::fim && ehBranco(c)) {
@@ -208,10 +203,10 @@ Resposta perguntaSeContinua(Saida& saida, Teclado& teclado) {
   bool answered = false;
   while (!answered) {
     saida.escreve(kPergunta);
-    const int key = teclado.leTecla();
+    const int key = teclado.leTecla(Teclado::Para::pergunta);
     if (key == Teclado::semTecla) return Resposta::semTecla;
     if (key == 'n' || key == 'N') return Resposta::encerra;
-    if (key == 'S' || key == 's') {
+    if (continuaCom(key)) {
       answered = true;
     } else {
       saida.escreve(kOpcaoInvalida);
@@ -232,7 +227,7 @@ int despede(Saida& saida, Teclado& teclado) {
   if (teclado.temPessoa()) {
     saida.escreve(kPausa);
     saida.descarrega();
-    teclado.leTecla();
+    teclado.leTecla(Teclado::Para::pausa);
     saida.escreve("\n");
   }
   saida.descarrega();
@@ -308,7 +303,14 @@ bool Entrada::enche() {
   return final_ > 0;
 }
 
-int TecladoDaEntrada::leTecla() {
+bool continuaCom(int key) { return key == 'S' || key == 's'; }
+
+bool ehBranco(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
+         c == '\r';
+}
+
+int TecladoDaEntrada::leTecla(Para) {
   if (pulaBrancos(entrada_) == Entrada::fim) return semTecla;
   return entrada_.pega();
 }

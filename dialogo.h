@@ -72,10 +72,13 @@ class Entrada {
 class Teclado {
  public:
   static constexpr int semTecla = -1;
+  // What the key is for. A slow link can join the question's answer to
+  // the keys typed after it; nothing joined to it answers the pause.
+  enum class Para { pergunta, pausa };
 
   virtual ~Teclado() = default;
   // One key press (a byte value), or semTecla when none will ever come.
-  virtual int leTecla() = 0;
+  virtual int leTecla(Para para) = 0;
   // Whether a person can press a key: with nobody there the pause is skipped.
   virtual bool temPessoa() const = 0;
 };
@@ -85,12 +88,17 @@ class Teclado {
 class TecladoDaEntrada final : public Teclado {
  public:
   explicit TecladoDaEntrada(Entrada& entrada) : entrada_(entrada) {}
-  int leTecla() override;
+  int leTecla(Para para) override;
   bool temPessoa() const override { return false; }
 
  private:
   Entrada& entrada_;
 };
+
+// Whether the key answers the question with "go on".
+bool continuaCom(int key);
+// The blanks that every reading skips, before an answer and between them.
+bool ehBranco(int c);
 
 // Runs the calculator from the banner to the farewell or the end of the
 // input, and returns the exit status.

@@ -45,10 +45,14 @@ std::size_t LinhaNoConsole::leEntrada(char* destino, std::size_t capacidade) {
   if (!console::entradaEhTeclado())
     return console::leEntrada(destino, capacidade);
   if (linhas_.propria != nullptr) {
-    const std::size_t n = leDoAdiantado(destino, capacidade);
-    if (n > 0) return n;
-    if (teclado_.fimNaFila()) return 0;
-    return console::leEntrada(destino, capacidade);
+    std::size_t n = leDoAdiantado(destino, capacidade);
+    if (n == 0 && !teclado_.fimNaFila()) {
+      n = console::leEntrada(destino, capacidade);
+    }
+    // The console showed the line, with its end.
+    if (n > 0 && destino[n - 1] == '\n') terminadaNaTela(destino, n);
+    linhaPelaMetade_ = n > 0 && destino[n - 1] != '\n';
+    return n;
   }
   for (;;) {
     const std::size_t n = editor_.entrega(destino, capacidade);
@@ -59,6 +63,20 @@ std::size_t LinhaNoConsole::leEntrada(char* destino, std::size_t capacidade) {
       return 0;
     }
   }
+}
+
+// A line has ended on the screen, and the cursor is on a new row. A line
+// of blanks changes nothing the dialogue reads, so it writes nothing
+// there either: the prompt is shown again on that row, or the program
+// would look as if it hung.
+void LinhaNoConsole::terminadaNaTela(const char* linha, std::size_t tamanho) {
+  bool emBranco = !linhaPelaMetade_;
+  for (std::size_t i = 0; emBranco && i < tamanho; ++i) {
+    emBranco = ehBranco(static_cast<unsigned char>(linha[i]));
+  }
+  const std::string prompt = saida_.linhaAtual();
+  saida_.linhaTerminadaNaTela();
+  if (emBranco) saida_.escreve(prompt.c_str());
 }
 
 // --- The line editor's keys ---
@@ -124,8 +142,10 @@ editor::Editor::Fim LinhaNoConsole::editaLinha() {
     if (fim != Fim::nao) {
       teclado_.descarregaEco();
       if (fim == Fim::linha && editor_.edicao().eco) {
-        saida_.linhaTerminadaNaTela();
+        const std::string& pronta = editor_.pronta();
+        terminadaNaTela(pronta.data(), pronta.size());
       }
+      linhaPelaMetade_ = fim == Fim::semFimDeLinha;
       return fim;
     }
   }

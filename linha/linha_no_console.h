@@ -27,12 +27,16 @@ class LinhaNoConsole {
   editor::Editor::Fim editaLinha();
   std::size_t leDoAdiantado(char* destino, std::size_t capacidade);
   std::size_t colunas() const;
+  void terminadaNaTela(const char* linha, std::size_t tamanho);
 
   Saida& saida_;
   const console::Linhas linhas_;
   editor::Editor& editor_;
   TecladoDoConsole& teclado_;
   bool fimDaEntrada_ = false;
+  // What the stream got last ended no line (Ctrl-D, or a long line in
+  // pieces): the line that follows goes on with it.
+  bool linhaPelaMetade_ = false;
 };
 
 #endif

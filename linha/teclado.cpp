@@ -111,8 +111,15 @@ void TecladoDoConsole::guardaRajada(bool digitadaEhTexto) {
 // first. A burst with a line end in it is such a paste: text typed ahead,
 // never the answer, and the question goes on waiting. Otherwise the first
 // key answers and the rest of the burst is kept, in order.
+//
+// A link that bunches keystrokes (ssh over a stalled network) makes a
+// burst of keys typed one by one: "s", then the option and Enter. So at
+// the question a burst that starts with "go on" answers it, and the rest
+// is typed ahead for the prompts that follow. Any other burst with a line
+// end is still a paste: one that starts with "n" never ends the program,
+// and none answers the pause.
 bool TecladoDoConsole::classificaRajada(const console::Tecla& primeira,
-                                        bool digitadaEhTexto) {
+                                        bool digitadaEhTexto, Para para) {
   std::vector<console::Tecla> rajada;
   bool marcada = false;
   bool temFimDeLinha = false;
@@ -124,7 +131,12 @@ bool TecladoDoConsole::classificaRajada(const console::Tecla& primeira,
     if (!marcada && finalDeLinha(tecla)) temFimDeLinha = true;
     rajada.push_back(tecla);
   }
-  if (temFimDeLinha || (finalDeLinha(primeira) && !rajada.empty())) {
+  const bool continua =
+      para == Para::pergunta && primeira.tipo == console::Tecla::caractere &&
+      primeira.tamanho == 1 &&
+      continuaCom(static_cast<unsigned char>(primeira.texto[0]));
+  if (!continua &&
+      (temFimDeLinha || (finalDeLinha(primeira) && !rajada.empty()))) {
     guarda(primeira, true);
     for (const console::Tecla& t : rajada) guarda(t, true);
     return false;
@@ -211,7 +223,7 @@ void TecladoDoConsole::guardaLinhasDigitadas() {
   }
 }
 
-int TecladoDoConsole::leTecla() {
+int TecladoDoConsole::leTecla(Para para) {
   saida_.descarrega();
   const bool linhasSaoDaEntrada = console::entradaEhTeclado();
   const bool consoleEdita = linhas_.propria != nullptr;
@@ -223,7 +235,8 @@ int TecladoDoConsole::leTecla() {
   console::Tecla tecla;
   bool doTeclado = false;
   bool veio = proximaTeclaDigitada(tecla, doTeclado, false);
-  while (veio && doTeclado && !classificaRajada(tecla, linhasSaoDaEntrada)) {
+  while (veio && doTeclado &&
+         !classificaRajada(tecla, linhasSaoDaEntrada, para)) {
     veio = proximaTeclaDigitada(tecla, doTeclado, false);
   }
   if (consoleEdita) console::desligaModoTecla();

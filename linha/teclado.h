@@ -23,7 +23,7 @@ class TecladoDoConsole final : public Teclado {
   TecladoDoConsole& operator=(const TecladoDoConsole&) = delete;
 
   // The question's and the pause's key.
-  int leTecla() override;
+  int leTecla(Para para) override;
   bool temPessoa() const override { return true; }
 
   // For a line being edited: the next typed key, kept or from the
@@ -45,7 +45,8 @@ class TecladoDoConsole final : public Teclado {
   long recebe(console::Tecla& tecla, int esperaMs);
   void guarda(const console::Tecla& tecla, bool digitadaEhTexto);
   void guardaRajada(bool digitadaEhTexto);
-  bool classificaRajada(const console::Tecla& primeira, bool digitadaEhTexto);
+  bool classificaRajada(const console::Tecla& primeira, bool digitadaEhTexto,
+                        Para para);
   bool proximaTeclaDigitada(console::Tecla& tecla, bool& doTeclado,
                             bool editando);
   void mostraDeNovo();

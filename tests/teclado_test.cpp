@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -108,7 +109,8 @@ class ColagemSemMarcas
       public testing::WithParamInterface<ColagemQueNaoResponde> {};
 
 // Pasted where no terminal marks it, its first character is no answer to
-// the question or the pause, however it looks: the keys typed after it are.
+// the question or the pause, however it looks (but "go on" at the
+// question, below): the keys typed after it are.
 TEST_P(ColagemSemMarcas, NaoRespondeAPerguntaNemAPausa) {
   roteiro.rajadas = {{"1 X V\n"}};
   for (const auto& r : GetParam().rajadas) roteiro.rajadas.push_back(r);
@@ -128,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   cicloDigitado("1 I I", resultado("II")) +
                                   fim + pausa + "\n"},
         ColagemQueNaoResponde{
-            "comeca_por_s", {{"s\n"}, {"n"}, {"x"}}, fim + pausa + "\n"},
+            "s_na_pausa", {{"n"}, {"s\n"}, {"x"}}, fim + pausa + "\n"},
         // An Enter with keys behind it in the same burst is pasted too.
         ColagemQueNaoResponde{"comeca_pelo_fim_de_linha",
                               {{"\ns"}, {"n"}, {"x"}},
@@ -139,6 +141,49 @@ INSTANTIATE_TEST_SUITE_P(
                               {{"\n"}, {"n"}, {"x"}},
                               opcaoInvalida + pergunta + fim + pausa + "\n"}),
     [](const testing::TestParamInfo<ColagemQueNaoResponde>& caso) {
+      return std::string(caso.param.nome);
+    });
+
+struct RespostaEmRajada {
+  const char* nome;
+  Rajadas rajadas;    // from the first question on, the last at the pause
+  std::string ciclo;  // the cycle they start, as shown
+};
+
+void PrintTo(const RespostaEmRajada& caso, std::ostream* os) {
+  *os << caso.nome;
+}
+
+class RespostaComOQueVemDepois
+    : public TecladoDoConsoleTest,
+      public testing::WithParamInterface<RespostaEmRajada> {};
+
+// "s", then the option and Enter, typed one by one and joined into one
+// burst by a link that bunches keys: the "s" answers, and the rest goes
+// to the prompts after it, however much of the next cycle it holds.
+TEST_P(RespostaComOQueVemDepois, ContinuaELevaORestoAosPedidos) {
+  roteiro.rajadas = {{"1 X V\n"}};
+  for (const auto& r : GetParam().rajadas) roteiro.rajadas.push_back(r);
+  EXPECT_EQ(executa(), 0);
+  EXPECT_EQ(roteiro.tela, banner + cicloDigitado("1 X V", resultado("XV")) +
+                              novoCiclo + GetParam().ciclo + fim + pausa +
+                              "\n");
+  EXPECT_TRUE(roteiro.rajadas.empty()) << roteiro.rajadas.front().bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Teclado, RespostaComOQueVemDepois,
+    testing::Values(RespostaEmRajada{"opcao_e_enter",
+                                     {{"s3\r"}, {"X II\n"}, {"n"}, {"x"}},
+                                     menu + "3\n" + primeiro + "X II\n" +
+                                         segundo + resultado("XX") + pergunta},
+                    RespostaEmRajada{"ciclo_inteiro",
+                                     {{"s3 X II\n"}, {"n"}, {"x"}},
+                                     cicloDigitado("3 X II", resultado("XX"))},
+                    RespostaEmRajada{"maiuscula",
+                                     {{"S2 X I\r"}, {"n"}, {"x"}},
+                                     cicloDigitado("2 X I", resultado("IX"))}),
+    [](const testing::TestParamInfo<RespostaEmRajada>& caso) {
       return std::string(caso.param.nome);
     });
 
@@ -618,27 +663,107 @@ TEST_P(TeclasNoBufferDoConsole, SoAsTeclasRespondem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Teclado, TeclasNoBufferDoConsole,
-    testing::Values(NoBuffer{"colagem_com_fim_de_linha",
-                             {{"1 I I\n3 V V\n"}, {"s"}, {"s"}, {"n"}, {"x"}},
-                             novoCiclo + menu + "<1 I I\n>" + primeiro +
-                                 segundo + resultado("II") + pergunta +
-                                 novoCiclo + menu + "<3 V V\n>" + primeiro +
-                                 segundo + resultado("XXV") + pergunta + fim +
-                                 pausa},
-                    NoBuffer{"colagem_que_comeca_por_n",
-                             {{"n\n"}, {"s"}, {"n"}, {"x"}},
-                             novoCiclo + menu + "<n\n>" + opcaoInvalida +
-                                 ciclo(resultado("IX")) + fim + pausa},
-                    NoBuffer{"uma_tecla",
-                             {{"s"}, {"n"}, {"x"}},
-                             novoCiclo + ciclo(resultado("IX")) + fim + pausa},
-                    // The second is typed ahead, for a prompt: the next
-                    // question waits for a key of its own.
-                    NoBuffer{"duas_teclas_sem_fim_de_linha",
-                             {{"qs"}, {"n"}, {"x"}},
-                             opcaoInvalida + pergunta + fim + pausa}),
+    testing::Values(
+        NoBuffer{"colagem_com_fim_de_linha",
+                 {{"1 I I\n3 V V\n"}, {"s"}, {"s"}, {"n"}, {"x"}},
+                 novoCiclo + menu + "<1 I I\n>" + primeiro + segundo +
+                     resultado("II") + pergunta + novoCiclo + menu +
+                     "<3 V V\n>" + primeiro + segundo + resultado("XXV") +
+                     pergunta + fim + pausa},
+        NoBuffer{"colagem_que_comeca_por_n",
+                 {{"n\n"}, {"s"}, {"n"}, {"x"}},
+                 novoCiclo + menu + "<n\n>" + opcaoInvalida +
+                     ciclo(resultado("IX")) + fim + pausa},
+        // Joined by a slow link, as typed at a terminal.
+        NoBuffer{"resposta_com_o_que_vem_depois",
+                 {{"s3 X II\n"}, {"n"}, {"x"}},
+                 novoCiclo + menu + "<3 X II\n>" + primeiro + segundo +
+                     resultado("XX") + pergunta + fim + pausa},
+        NoBuffer{"uma_tecla",
+                 {{"s"}, {"n"}, {"x"}},
+                 novoCiclo + ciclo(resultado("IX")) + fim + pausa},
+        // The second is typed ahead, for a prompt: the next
+        // question waits for a key of its own.
+        NoBuffer{"duas_teclas_sem_fim_de_linha",
+                 {{"qs"}, {"n"}, {"x"}},
+                 opcaoInvalida + pergunta + fim + pausa}),
     [](const testing::TestParamInfo<NoBuffer>& caso) {
       return std::string(caso.param.nome);
     });
+
+// --- An empty line ---
+
+struct LinhaVazia {
+  const char* nome;
+  bool consoleEdita;               // a line input of its own, as on Windows
+  std::deque<std::string> linhas;  // what that line input, or a file, gives
+  Rajadas rajadas;
+  std::string tela;  // after the banner
+};
+
+void PrintTo(const LinhaVazia& caso, std::ostream* os) { *os << caso.nome; }
+
+class LinhaVaziaNoConsole : public TecladoDoConsoleTest,
+                            public testing::WithParamInterface<LinhaVazia> {};
+
+// Enter on an empty line changes nothing the dialogue reads, and so it
+// writes nothing: the prompt is shown again on the row the cursor went
+// to, or the program would look hung there. Not after text handed over
+// without a line end, which the empty line ends.
+TEST_P(LinhaVaziaNoConsole, MostraOPedidoDeNovo) {
+  roteiro.editaLinhas = GetParam().consoleEdita;
+  roteiro.linhas = GetParam().linhas;
+  roteiro.rajadas.assign(GetParam().rajadas.begin(), GetParam().rajadas.end());
+  EXPECT_EQ(executa(), 0);
+  EXPECT_EQ(roteiro.tela, banner + GetParam().tela + fim + pausa + "\n");
+}
+
+const std::string kOpcao = "Opcao: ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Teclado, LinhaVaziaNoConsole,
+    testing::Values(
+        LinhaVazia{"no_menu",
+                   false,
+                   {},
+                   {{"\n"}, {"1 X V\n"}, {"n"}, {"x"}},
+                   menu + "\n" + kOpcao + "1 X V\n" + primeiro + segundo +
+                       resultado("XV") + pergunta},
+        LinhaVazia{"de_brancos_duas_vezes",
+                   false,
+                   {},
+                   {{"  \n"}, {"\n"}, {"1 X V\n"}, {"n"}, {"x"}},
+                   menu + "  \n" + kOpcao + "\n" + kOpcao + "1 X V\n" +
+                       primeiro + segundo + resultado("XV") + pergunta},
+        LinhaVazia{"no_primeiro_numeral",
+                   false,
+                   {},
+                   {{"1\n"}, {"\n"}, {"X V\n"}, {"n"}, {"x"}},
+                   menu + "1\n" + primeiro + "\n" + primeiro + "X V\n" +
+                       segundo + resultado("XV") + pergunta},
+        LinhaVazia{"depois_de_ctrl_d",
+                   false,
+                   {},
+                   {{"1 X V"}, {"\x04"}, {"\n"}, {"n"}, {"x"}},
+                   menu + "1 X V" + primeiro + segundo + "\n" +
+                       resultado("XV") + pergunta},
+        LinhaVazia{"no_console_que_edita",
+                   true,
+                   {"\n", "1\n", " \n", "X V\n"},
+                   {{"n"}, {"x"}},
+                   menu + kOpcao + primeiro + primeiro + segundo +
+                       resultado("XV") + pergunta}),
+    [](const testing::TestParamInfo<LinhaVazia>& caso) {
+      return std::string(caso.param.nome);
+    });
+
+// From a file nothing is shown again.
+TEST_F(TecladoDoConsoleTest, LinhaVaziaDeUmArquivoNaoMostraNada) {
+  roteiro.entradaEhTeclado = false;
+  roteiro.linhas = {"\n\n1 X V\n"};
+  roteiro.rajadas = {{"n"}, {"x"}};
+  EXPECT_EQ(executa(), 0);
+  EXPECT_EQ(roteiro.tela, banner + ciclo(resultado("XV")) + fim + pausa + "\n");
+}
 
 }  // namespace
