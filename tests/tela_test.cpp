@@ -3,7 +3,6 @@
 // that the editor holds, once, the rows above are untouched, none below is
 // left over, and the cursor is in the cell where the next key acts.
 #include <gtest/gtest.h>
-#include <vterm.h>
 
 #include <algorithm>
 #include <memory>
@@ -15,125 +14,13 @@
 #include "linha/teclado.h"
 #include "linha/teclas_vt.h"
 #include "tests/console_roteirizado.h"
+#include "tests/emulador.h"
 
 namespace {
 
-constexpr int kLinhas = 60;
 const std::vector<std::string> kAcima = {"3 - Multiplicacao", "4 - Divisao",
                                          "Opcao: 1"};
 const std::string kPrompt = "Digite o primeiro numero romano (em maiusculo): ";
-
-std::string utf8De(uint32_t cp) {
-  std::string r;
-  if (cp < 0x80) {
-    r += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    r += static_cast<char>(0xC0 | (cp >> 6));
-    r += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    r += static_cast<char>(0xE0 | (cp >> 12));
-    r += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    r += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    r += static_cast<char>(0xF0 | (cp >> 18));
-    r += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    r += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    r += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return r;
-}
-
-struct Celula {
-  int row, col, largura;
-};
-
-// A terminal of kLinhas rows, output processing as a terminal's (a line
-// end is a carriage return and a line feed).
-class Emulador {
- public:
-  explicit Emulador(int colunas) : colunas_(colunas) {
-    vt_ = vterm_new(kLinhas, colunas);
-    vterm_set_utf8(vt_, 1);
-    tela_ = vterm_obtain_screen(vt_);
-    vterm_screen_reset(tela_, 1);
-  }
-  ~Emulador() { vterm_free(vt_); }
-  Emulador(const Emulador&) = delete;
-  Emulador& operator=(const Emulador&) = delete;
-
-  void escreve(const std::string& bytes) {
-    std::string saida;
-    for (char c : bytes) {
-      if (c == '\n') saida += '\r';
-      saida += c;
-    }
-    vterm_input_write(vt_, saida.data(), saida.size());
-  }
-  void redimensiona(int colunas) {
-    colunas_ = colunas;
-    vterm_set_size(vt_, kLinhas, colunas);
-  }
-  int colunas() const { return colunas_; }
-
-  // A row's cells: what each holds, "" for an empty one; the second half
-  // of a wide character is left out.
-  std::vector<std::string> celulas(int linha) const {
-    std::vector<std::string> r;
-    for (int c = 0; c < colunas_; ++c) {
-      VTermScreenCell celula;
-      vterm_screen_get_cell(tela_, VTermPos{linha, c}, &celula);
-      if (celula.chars[0] == 0xFFFFFFFFu) continue;
-      std::string s;
-      for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && celula.chars[i] != 0;
-           ++i) {
-        s += utf8De(celula.chars[i]);
-      }
-      r.push_back(s);
-      if (celula.width == 2) ++c;
-    }
-    return r;
-  }
-  std::string texto(int linha) const {
-    std::string r;
-    for (const std::string& s : celulas(linha)) r += s.empty() ? " " : s;
-    r.erase(r.find_last_not_of(' ') + 1);
-    return r;
-  }
-  VTermPos cursor() const {
-    VTermPos p;
-    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &p);
-    return p;
-  }
-  // Where each written character is, in order, from row de on.
-  std::vector<Celula> posicoes(int de) const {
-    std::vector<Celula> r;
-    for (int l = de; l < kLinhas; ++l) {
-      for (int x = 0; x < colunas_; ++x) {
-        VTermScreenCell celula;
-        vterm_screen_get_cell(tela_, VTermPos{l, x}, &celula);
-        if (celula.chars[0] != 0 && celula.chars[0] != ' ' &&
-            celula.chars[0] != 0xFFFFFFFFu) {
-          r.push_back(Celula{l, x, celula.width});
-        }
-      }
-    }
-    return r;
-  }
-  // All that is written from row de on, cell by cell; empty cells are
-  // left out.
-  std::string escrito(int de) const {
-    std::string r;
-    for (int l = de; l < kLinhas; ++l) {
-      for (const std::string& s : celulas(l)) r += s;
-    }
-    return r;
-  }
-
- private:
-  VTerm* vt_;
-  VTermScreen* tela_;
-  int colunas_;
-};
 
 // libvterm cuts or pads the rows; a terminal that wraps them again is made
 // of it. acima: the rows written whole before the line at the cursor, plain
@@ -173,7 +60,7 @@ Passo largura(int colunas) { return Passo{"", colunas}; }
 // of its own for each that is not joined to the one before (a family of
 // three emoji is three cells).
 std::size_t celulas(const std::string& texto) {
-  Emulador e(1000);
+  Emulador e(2000, 1);
   e.escreve(texto);
   return e.posicoes(0).size();
 }

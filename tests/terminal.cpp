@@ -101,11 +101,11 @@ std::string semControles(const std::string& tela) {
 }
 
 Terminal::Terminal(const std::vector<std::string>& argumentos,
-                   const std::vector<std::string>& ambiente, bool comoTarefa) {
-  // Wide enough that no line of the dialogue wraps.
+                   const std::vector<std::string>& ambiente, bool comoTarefa,
+                   int colunas) {
   winsize tamanho = {};
-  tamanho.ws_row = 50;
-  tamanho.ws_col = 200;
+  tamanho.ws_row = kLinhasDaJanela;
+  tamanho.ws_col = static_cast<unsigned short>(colunas);
   // The settings the program finds, known before it runs: read once it has
   // started, they might already be its own key mode.
   int mestre = -1;

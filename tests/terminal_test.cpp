@@ -854,9 +854,9 @@ TEST(Terminal, ColagemGrandeNoMeioDaLinha) {
   ASSERT_TRUE(t.espera(resultado("XV"))) << t.tela().size();
 }
 
-// Each split 150 ms, longer than the old wait for the rest of a key and
-// shorter than today's 200 ms. A loaded machine can stretch a pause past
-// those 200 ms, and such a run shows nothing: it is run again. The gap
+// Each split 150 ms, longer than the first wait for the rest of a key, and
+// well within today's. A loaded machine can stretch a pause past 180 ms,
+// and such a run shows nothing: it is run again. The gap
 // counted runs from before one piece is written to after the next is, so
 // that a writer held back between its look at the clock and its write
 // counts too.

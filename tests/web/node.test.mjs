@@ -135,8 +135,8 @@ describe('at the keyboard', () => {
   });
 
   // Long enough for the program to have gone on, had it been left running:
-  // ESC waits this program's 200 ms for the rest of a key.
-  const depoisDoFim = () => new Promise((r) => setTimeout(r, 400));
+  // ESC waits this program's 500 ms for the rest of a key.
+  const depoisDoFim = () => new Promise((r) => setTimeout(r, 800));
 
   test('after Ctrl-C the program writes nothing more', async () => {
     // While the question waits for the rest of a key begun with ESC.
