@@ -78,8 +78,6 @@ describe('at the keyboard', () => {
     const p = teclado();
     await p.quando(kOpcao, '1 I I\r');
     // One burst at the question: s answers it, the rest is the next line.
-    // The line end comes after it: a burst that holds one is a paste, and
-    // a paste never answers.
     await p.quando(kPergunta, 's1 XX\x7f V');
     await p.quando(kOpcao, '\r');
     await p.quando(kPergunta, 'n');
@@ -87,6 +85,32 @@ describe('at the keyboard', () => {
     await comPrazo(p.fim, 'the end of the program');
     assert.ok(p.texto().includes('O resultado e:  XV\n'), p.texto());
     assert.ok(p.tela().includes('1 XX\b \b V\r\n'), p.tela());
+  });
+
+  // As a link that bunches keystrokes sends "s", "3", Enter: the s
+  // answers, the rest is the option.
+  test('an answer bunched with the option and its Enter', async () => {
+    const p = teclado();
+    await p.quando(kOpcao, '1 I I\r');
+    await p.quando(kPergunta, 's3 X II\r');
+    await p.quando(kPergunta, 'n');
+    await p.quando(kPausa, 'x');
+    await comPrazo(p.fim, 'the end of the program');
+    assert.ok(p.tela().includes('Opcao: 3 X II\r\n'), p.tela());
+    assert.ok(p.texto().includes('O resultado e:  XX\n'), p.texto());
+  });
+
+  test('an empty line shows its prompt again', async () => {
+    const p = teclado();
+    await p.quando(kOpcao, '\r');
+    await p.quando(kOpcao, '  \r');
+    await p.quando(kOpcao, '1 X V\r');
+    await p.quando(kPergunta, 'n');
+    await p.quando(kPausa, 'x');
+    await comPrazo(p.fim, 'the end of the program');
+    assert.ok(
+        p.tela().includes('Opcao: \r\nOpcao:   \r\nOpcao: 1 X V\r\n'),
+        p.tela());
   });
 
   test('backspace erases a whole UTF-8 character', async () => {
