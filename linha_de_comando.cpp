@@ -1,4 +1,5 @@
-// The command line: --help, --version, and the refusal of anything else.
+// The command line: -h or --help, --version, and the refusal of anything
+// else.
 #include "linha_de_comando.h"
 
 #include <cstdio>
@@ -15,31 +16,40 @@ namespace {
 
 // The name is fixed rather than taken from argv[0], so that the texts are the
 // same however the program was started (a path, romanos.exe, a link).
-const char kUso[] = "Uso: romanos [--help | --version]\n";
+const char kUso[] = "Uso: romanos [-h | --help | --version]\n";
 
+// Latin-1, as every text of the program, recoded for the display on the way
+// out.
 const char kAjuda[] =
     "\n"
-    "Calculadora de numeros romanos no console. Escolha uma das quatro\n"
-    "operacoes basicas no menu (adicao, subtracao, multiplicacao, divisao),\n"
-    "digite dois numeros romanos em maiusculo e leia o resultado em numeros\n"
+    "Calculadora de n\xFAmeros romanos no console. Escolha uma das quatro\n"
+    "opera\xE7\xF5"
+    "es b\xE1sicas no menu (adi\xE7\xE3o, subtra\xE7\xE3o, "
+    "multiplica\xE7\xE3o, "
+    "divis\xE3o),\n"
+    "digite dois n\xFAmeros romanos em mai\xFAsculas e leia o resultado em "
+    "n\xFAmeros\n"
     "romanos; depois responda s ou n para continuar ou sair.\n"
     "\n"
     "Sem argumentos, inicia a calculadora. As respostas podem vir do teclado,\n"
     "de um arquivo ou de um pipe: romanos < respostas.txt\n"
     "(no PowerShell: Get-Content respostas.txt | .\\romanos.exe)\n"
     "\n"
-    "Opcoes:\n"
-    "  --help     mostra esta ajuda e sai\n"
-    "  --version  mostra a versao e sai\n"
+    "Op\xE7\xF5"
+    "es:\n"
+    "  -h, --help  mostra esta ajuda e sai\n"
+    "  --version   mostra a vers\xE3o e sai\n"
     "\n"
-    "Nenhum outro argumento e aceito.\n";
+    "Qualquer outro argumento \xE9 recusado.\n";
 
-// The help has the names that users of each system try first: on Windows,
-// /? and its kin as well.
+// The help has the names that users of each system try first: -h
+// everywhere, and on Windows /? and its kin as well.
 bool pedeAjuda(const char* argumento) {
-  if (std::strcmp(argumento, "--help") == 0) return true;
+  for (const char* nome : {"--help", "-h"}) {
+    if (std::strcmp(argumento, nome) == 0) return true;
+  }
 #ifdef _WIN32
-  for (const char* nome : {"/?", "/h", "/H", "-h"}) {
+  for (const char* nome : {"/?", "/h", "/H"}) {
     if (std::strcmp(argumento, nome) == 0) return true;
   }
 #endif

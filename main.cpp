@@ -6,6 +6,7 @@
 
 int main(int argc, char* argv[]) {
   console::preparaPadroes();
+  console::conheceTela();
   const int status = respondeArgumentos(argc, argv);
   if (status >= 0) return status;
   console::inicia();

@@ -7,7 +7,7 @@
 //   npm ci --prefix bench/lighthouse   (once: Lighthouse's own packages)
 //   node bench/pagina.mjs [--vezes N] [--vezes-lighthouse N]
 //        [--site build-web/site] [--readme] [--sem-lighthouse]
-// --readme also puts them in bench/README.md, in its section "## A página",
+// --readme also puts them in bench/README.md, in its section "## The page",
 // with the commit, the date and the load average they were measured under.
 import {execFileSync} from 'node:child_process';
 import {readdir, readFile, writeFile} from 'node:fs/promises';
@@ -243,11 +243,12 @@ if (opcoes.readme) {
   const coluna = (f) => figuras.map(f).join(' | ');
   const nomes = {chromium: 'chromium', firefox: 'firefox-esr', webkit: 'WebKitGTK'};
   const secao = [
-    '## A página',
+    '## The page',
     '',
     `Written by \`node bench/pagina.mjs --readme\`, after \`npm ci --prefix`,
-    `bench/lighthouse\` for Lighthouse's own packages (the site built as in the`,
-    `README's "In a web page"; it needs the three browsers the page's tests use).`,
+    `bench/lighthouse\` for Lighthouse's own packages (the site built as in`,
+    `CONTRIBUTING.md's "The web page"; it needs the three browsers the page's`,
+    `tests use).`,
     `Commit ${commit}, ${data}, on ${os.cpus().length} cores; load average`,
     `(1 min) ${carga} (at the start, after the engines, at the end).`,
     '',
@@ -291,7 +292,7 @@ if (opcoes.readme) {
     texto = '# Benchmarks\n\n';
   }
   // The section is replaced whole, up to the next one of its level.
-  const inicio = texto.indexOf('## A página\n');
+  const inicio = texto.indexOf('## The page\n');
   if (inicio < 0) {
     texto = texto.replace(/\n*$/, '\n\n') + secao.join('\n');
   } else {

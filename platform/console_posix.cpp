@@ -334,7 +334,7 @@ void preparaPadroes() {
   }
 }
 
-void inicia() {
+void conheceTela() {
   const Locale locale = localeDoAmbiente();
   const bool utf8 = locale == Locale::utf8;
   gSaidaEhTerminal = isatty(STDOUT_FILENO) != 0;
@@ -343,6 +343,10 @@ void inicia() {
   gDisplayUtf8 = gSaidaEhTerminal &&
                  (utf8 || (locale == Locale::c && terminalUtf8(STDOUT_FILENO)));
   gTecladoUtf8 = utf8;
+}
+
+void inicia() {
+  conheceTela();
   gAceitaEscapes = terminalAceitaEscapes();
 
   gTerminal = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);

@@ -120,6 +120,9 @@ namespace console {
 // The page hands over no descriptors of its own to close.
 void preparaPadroes() {}
 
+// The page recodes the Latin-1 texts for xterm.js itself.
+void conheceTela() {}
+
 void inicia() {
   using namespace colagemVt;
   webConheceColagem(kDesligada, sizeof kDesligada - 1, kInicio,

@@ -488,7 +488,16 @@ void preparaPadroes() {
   }
 }
 
+void conheceTela() {
+  const HANDLE saida = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD modo = 0;
+  if (saida != INVALID_HANDLE_VALUE && GetConsoleMode(saida, &modo)) {
+    gDisplay = saida;
+  }
+}
+
 void inicia() {
+  conheceTela();
   // With standard input redirected the keyboard is still there, through
   // CONIN$, as long as a console is attached.
   gTeclado = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE,
@@ -510,10 +519,8 @@ void inicia() {
   }
   gEntradaEhTeclado = gTeclado != INVALID_HANDLE_VALUE && gEntradaEhConsole;
   SetConsoleCtrlHandler(aoControle, TRUE);
-  HANDLE saida = GetStdHandle(STD_OUTPUT_HANDLE);
-  if (saida != INVALID_HANDLE_VALUE && GetConsoleMode(saida, &modo)) {
-    gDisplay = saida;
-    gEco = saida;
+  if (gDisplay != INVALID_HANDLE_VALUE) {
+    gEco = gDisplay;
   } else if (gTeclado != INVALID_HANDLE_VALUE) {
     gEco = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE,
                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

@@ -12,24 +12,30 @@
 namespace {
 
 const std::string kPrograma = ROMANOS_EXE;
-const std::string kUso = "Uso: romanos [--help | --version]\n";
+const std::string kUso = "Uso: romanos [-h | --help | --version]\n";
+// Latin-1 on a pipe, as every text of the program.
 const std::string kAjuda =
     kUso +
     "\n"
-    "Calculadora de numeros romanos no console. Escolha uma das quatro\n"
-    "operacoes basicas no menu (adicao, subtracao, multiplicacao, divisao),\n"
-    "digite dois numeros romanos em maiusculo e leia o resultado em numeros\n"
+    "Calculadora de n\xFAmeros romanos no console. Escolha uma das quatro\n"
+    "opera\xE7\xF5"
+    "es b\xE1sicas no menu (adi\xE7\xE3o, subtra\xE7\xE3o, "
+    "multiplica\xE7\xE3o, "
+    "divis\xE3o),\n"
+    "digite dois n\xFAmeros romanos em mai\xFAsculas e leia o resultado em "
+    "n\xFAmeros\n"
     "romanos; depois responda s ou n para continuar ou sair.\n"
     "\n"
     "Sem argumentos, inicia a calculadora. As respostas podem vir do teclado,\n"
     "de um arquivo ou de um pipe: romanos < respostas.txt\n"
     "(no PowerShell: Get-Content respostas.txt | .\\romanos.exe)\n"
     "\n"
-    "Opcoes:\n"
-    "  --help     mostra esta ajuda e sai\n"
-    "  --version  mostra a versao e sai\n"
+    "Op\xE7\xF5"
+    "es:\n"
+    "  -h, --help  mostra esta ajuda e sai\n"
+    "  --version   mostra a vers\xE3o e sai\n"
     "\n"
-    "Nenhum outro argumento e aceito.\n";
+    "Qualquer outro argumento \xE9 recusado.\n";
 
 std::string recusa(const std::string& argumento) {
   return "romanos: argumento desconhecido: '" + argumento + "'\n" + kUso;
@@ -64,13 +70,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Caso{"versao", {"--version"}, "romanos " ROMANOS_VERSAO "\n", "", 0},
         Caso{"ajuda", {"--help"}, kAjuda, "", 0},
+        Caso{"ajuda_curta", {"-h"}, kAjuda, "", 0},
         Caso{"a_primeira_opcao_responde",
              {"--version", "--help"},
              "romanos " ROMANOS_VERSAO "\n",
              "",
              0},
-        // Only the two long options exist; no short forms or abbreviations.
-        Caso{"opcao_curta", {"-h"}, "", recusa("-h"), 2},
+        // -h alone has a short form; no other, and no abbreviations.
+        Caso{"outra_opcao_curta", {"-v"}, "", recusa("-v"), 2},
+        Caso{"nome_do_windows", {"/?"}, "", recusa("/?"), 2},
         Caso{"opcao_abreviada", {"--vers"}, "", recusa("--vers"), 2},
         Caso{"maiusculas", {"--HELP"}, "", recusa("--HELP"), 2},
         Caso{"operando", {"XIV"}, "", recusa("XIV"), 2},

@@ -579,6 +579,22 @@ INSTANTIATE_TEST_SUITE_P(Terminal, MensagemDeZero,
                          testing::Values(Codificacao{"C.UTF-8", "N\xc3\xa3o"},
                                          Codificacao{"C", "N\xe3o"}));
 
+// The help is written before the dialogue starts, and in the display's
+// encoding all the same.
+class AjudaNoTerminal : public testing::TestWithParam<Codificacao> {};
+
+TEST_P(AjudaNoTerminal, MostraOsAcentosDoTerminal) {
+  Terminal t({kPrograma, "--help"},
+             {std::string("LC_ALL=") + GetParam().locale});
+  const std::string tilOe = GetParam().naoExiste + 1;
+  ASSERT_TRUE(t.espera("  --version   mostra a vers" + tilOe + " e sai\r\n"));
+  EXPECT_EQ(t.esperaFim(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, AjudaNoTerminal,
+                         testing::Values(Codificacao{"C.UTF-8", "N\xc3\xa3o"},
+                                         Codificacao{"C", "N\xe3o"}));
+
 // The terminal set up by a shell line (stty, the locale) before the
 // program; "$0" is the program.
 struct TerminalAjustado {
