@@ -21,7 +21,7 @@ const kOpcao = 'Opcao: ';
 const kPergunta = 'Deseja continuar: s ou n (S ou N)?: ';
 const kPausa = 'Pressione qualquer tecla para continuar. . . ';
 const kEncerrado =
-    'Programa encerrado. Pressione qualquer tecla para recomecar. . . ';
+    'Programa encerrado. Pressione qualquer tecla para recome\u00e7ar. . . ';
 
 let navegador;
 let servidor;
@@ -145,7 +145,7 @@ describe('at the keyboard', () => {
   test('a whole cycle: echo at the prompts, none at the question', async () => {
     const pagina = await abre(base);
     assert.equal(
-        await pagina.title(), 'romanos: calculadora de numeros romanos');
+        await pagina.title(), 'Calculadora de n\u00fameros romanos');
     await espera(pagina, kOpcao);
     await digita(pagina, '1\n');
     await espera(pagina, 'Digite o primeiro numero romano (em maiusculo): ');
@@ -477,9 +477,10 @@ describe('phones and window sizes', () => {
            const pagina = await abre(base, aparelho);
            await espera(pagina, kOpcao);
            const m = await medidas(pagina);
-           assert.ok(m.fonte >= 12, JSON.stringify(m));
+           // Every prompt on one row, at 10 px if that is what it takes.
+           assert.ok(m.fonte >= 10, JSON.stringify(m));
            assert.ok(m.largura <= m.janela, JSON.stringify(m));
-           if (aparelho.viewport.width >= 412) assert.ok(m.colunas >= 56, JSON.stringify(m));
+           assert.ok(m.colunas >= 56, JSON.stringify(m));
            await pagina.evaluate(() => document.activeElement.blur());
            await pagina.tap('#terminal');
            assert.ok(await pagina.evaluate(
@@ -489,7 +490,7 @@ describe('phones and window sizes', () => {
            await espera(pagina, 'Digite o segundo numero romano (em maiusculo): ');
            const linhas = await tela(pagina);
            assert.equal(linhas[0], kBanner);
-           if (m.colunas >= 56) assert.ok(linhas.includes(kPrimeiro + 'MMMDCCCL'), linhas.join('\n'));
+           assert.ok(linhas.includes(kPrimeiro + 'MMMDCCCL'), linhas.join('\n'));
            // The keyboard opens: the page is resized to what is left (as
            // interactive-widget=resizes-content asks), and the row being
            // typed stays in sight.
