@@ -19,9 +19,9 @@ if(ENDERECO)
   string(REPLACE ">" "&gt;" endereco "${endereco}")
   string(REPLACE "\"" "&quot;" endereco "${endereco}")
   set(ROMANOS_ONDE_ACHAR
-      "${kPrograma}; ele e o seu código-fonte estão em <a href=\"${endereco}\">${endereco}</a>.")
+      "${kPrograma}; ele e o seu <span class=\"inteira\">código-fonte</span> estão em <a href=\"${endereco}\">${endereco}</a>.")
 else()
   set(ROMANOS_ONDE_ACHAR
-      "${kPrograma}; ele vem nos arquivos da versão, com o código-fonte.")
+      "${kPrograma}; ele vem nos arquivos da versão, com o <span class=\"inteira\">código-fonte</span>.")
 endif()
 configure_file("${ENTRADA}" "${SAIDA}" @ONLY)
