@@ -553,7 +553,7 @@ describe('phones and window sizes', () => {
 // terminal and the side column, the rows the restart text takes, and every
 // word of the page's own texts that the browser broke across two rows.
 function vistaDaPagina() {
-  const r = (e) => e.getBoundingClientRect().toJSON();
+  const r = (e) => e?.getBoundingClientRect().toJSON() ?? null;
   const t = window.romanos.terminal;
   const b = t.buffer.active;
   const linhas = [];
@@ -619,12 +619,12 @@ describe('a layout for every screen', () => {
            } else {
              assert.equal(v.colunas, 80, diz);
              // The terminal and the rules beside it, the two in the middle.
-             assert.ok(v.lado.left >= v.area.right, diz);
+             assert.ok(v.lado?.left >= v.area.right, diz);
              const esquerda = v.area.left;
-             const direita = v.janela.largura - v.lado.right;
+             const direita = v.janela.largura - v.lado?.right;
              assert.ok(Math.abs(esquerda - direita) <= 2, diz);
            }
-           assert.ok(v.titulo.height > 0 && v.titulo.top >= 0 &&
+           assert.ok(v.titulo?.height > 0 && v.titulo.top >= 0 &&
                      v.titulo.bottom <= v.janela.altura, diz);
            assert.ok(v.rolagem <= v.janela.largura, diz);
            assert.equal(v.regua, 0, diz);
