@@ -146,6 +146,7 @@ const kTeclasWebDriver = {
   Enter: '\ue007',
   Control: '\ue009',
   Shift: '\ue008',
+  Meta: '\ue03d',
   ArrowUp: '\ue013',
   ArrowDown: '\ue015',
   Insert: '\ue016',

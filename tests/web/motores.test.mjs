@@ -388,10 +388,14 @@ for (const motor of motoresPedidos()) {
 
     // What the clipboard holds, as Ctrl-V pastes it into a field of the
     // page: every driver lets a page paste what a key or a click copied.
+    // The field stands over the page, so that the terminal keeps its size
+    // (a terminal resized drops its selection).
     async function colado(pagina) {
       await pagina.avalia(`(() => {
         const campo = document.createElement('textarea');
         campo.id = 'campo';
+        campo.style.position = 'fixed';
+        campo.style.top = '0';
         document.body.append(campo);
         campo.focus();
       })()`);
@@ -422,10 +426,18 @@ for (const motor of motoresPedidos()) {
       return null;
     })()`);
 
-    const ultimoAnuncio = (pagina) => pagina.avalia(
-        `document.getElementById('anuncios').lastElementChild?.textContent ?? ''`);
+    // The log emptied, then what the page next says in it.
+    const calaOLog = (pagina) =>
+        pagina.avalia(`document.getElementById('anuncios').replaceChildren()`);
+    const ultimoAnuncio = (pagina) => pagina.avalia(`(async () => {
+      const log = document.getElementById('anuncios');
+      for (const limite = Date.now() + ${prazo()}; !log.lastElementChild &&
+           Date.now() < limite;)
+        await new Promise((r) => setTimeout(r, 20));
+      return log.lastElementChild?.textContent ?? '';
+    })()`);
 
-    test('with text selected Ctrl-C, Ctrl-Shift-C and Ctrl-Insert copy it and the program goes on; without, Ctrl-C ends it',
+    test('with text selected Ctrl-C, Ctrl-Shift-C, Ctrl-Insert and Cmd-C copy it and the program goes on; without, Ctrl-C ends it',
          async () => {
            const pagina = await abre();
            await espera(pagina, kOpcao);
@@ -433,8 +445,10 @@ for (const motor of motoresPedidos()) {
            await espera(pagina, kPergunta);
            for (const [tecla, texto] of [['Control+c', 'CXLIV'],
                                          ['Control+Shift+C', 'Multiplicacao'],
-                                         ['Control+Insert', 'XII']]) {
+                                         ['Control+Insert', 'XII'],
+                                         ['Meta+c', 'Divisao']]) {
              assert.equal(await seleciona(pagina, texto), texto);
+             await calaOLog(pagina);
              await pagina.tecla(tecla);
              assert.equal(await pagina.avalia('window.romanos.atual.fim'), null, tecla);
              assert.equal(
@@ -466,6 +480,7 @@ for (const motor of motoresPedidos()) {
            // A zero has no numeral: the last result is still the one before.
            await pagina.digita('2 X X\n');
            await espera(pagina, kPergunta);
+           await calaOLog(pagina);
            await pagina.clica('#copia');
            assert.equal(await foco(pagina), 'terminal');
            assert.match(await ultimoAnuncio(pagina),
@@ -474,6 +489,29 @@ for (const motor of motoresPedidos()) {
            // The terminal still has the keys: the question takes this one.
            await pagina.digita('n');
            await espera(pagina, kPausa);
+           await pagina.semProblemas();
+         });
+
+    // Phones, which need touch, and the other sizes are chromium's, in
+    // pagina.test.mjs; a wide window is any engine's.
+    test('a wide window: 80 columns, centred, the rules beside the terminal, nothing sideways',
+         async () => {
+           const pagina = await abre('', {largura: 1400, altura: 900});
+           await espera(pagina, kOpcao);
+           const v = await pagina.avalia(`(() => {
+             const r = (id) => document.getElementById(id)?.getBoundingClientRect().toJSON() ?? null;
+             return {colunas: window.romanos.terminal.cols, largura: window.innerWidth,
+                     rolagem: document.documentElement.scrollWidth,
+                     area: r('terminal'), lado: r('lado'), titulo: r('titulo-das-regras')};
+           })()`);
+           const diz = JSON.stringify(v);
+           // The window the driver gave is wide enough to have the rules beside.
+           assert.ok(v.largura >= 1100, diz);
+           assert.equal(v.colunas, 80, diz);
+           assert.ok(v.lado?.left >= v.area.right, diz);
+           assert.ok(Math.abs(v.area.left - (v.largura - v.lado?.right)) <= 2, diz);
+           assert.ok(v.titulo?.height > 0, diz);
+           assert.ok(v.rolagem <= v.largura, diz);
            await pagina.semProblemas();
          });
 
