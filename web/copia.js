@@ -85,7 +85,6 @@ function acompanhaSaida(estado, texto) {
   const {botaoDeCopia} = estado.elementos;
   botaoDeCopia.disabled = false;
   botaoDeCopia.textContent = `Copiar ${ultimo}`;
-  botaoDeCopia.setAttribute('aria-label', `Copiar o último resultado, ${ultimo}`);
 }
 
 function liga(estado) {
