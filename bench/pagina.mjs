@@ -2,8 +2,10 @@
 // prompt is written, from 127.0.0.1, in each browser engine the tests use
 // (chromium, firefox-esr, WebKitGTK; ROMANOS_MOTORES picks), cold (a new
 // browser context or session: empty cache) and warm (the page opened again
-// in the same one, cached); Lighthouse's scores in Debian's chromium, as a
-// phone and as a desktop; and the size of the site, raw and gzipped.
+// in the same one, cached); the time the page's thread is blocked while it
+// starts, on a phone-sized chromium slowed four times; Lighthouse's scores
+// in Debian's chromium, as a phone and as a desktop; and the size of the
+// site, raw and gzipped.
 //   npm ci --prefix bench/lighthouse   (once: Lighthouse's own packages)
 //   node bench/pagina.mjs [--vezes N] [--vezes-lighthouse N]
 //        [--site build-web/site] [--readme] [--sem-lighthouse]
@@ -189,6 +191,59 @@ if (!opcoes['sem-lighthouse']) {
   }
   cargas.push(os.loadavg());
 }
+// --- blocking time, in chromium's own clock ---
+
+// What Lighthouse's total blocking time counts, measured rather than
+// simulated, so that it can be had without Lighthouse: a phone's viewport
+// and a CPU four times slower (Lighthouse's mobile slowdown), the page
+// served as above; each task of over 50 ms from the first paint until the
+// page has been quiet for a second after its first prompt counts its time
+// past 50 ms. Median of as many runs as Lighthouse's.
+async function bloqueio() {
+  const {chromium} = await import('playwright-core');
+  const navegador = await chromium.launch({executablePath: executaveis.chromium});
+  const medidas = [];
+  try {
+    for (let i = 0; i < vezesLighthouse; ++i) {
+      const contexto = await navegador.newContext({
+        viewport: {width: 412, height: 915},
+        deviceScaleFactor: 2.625,
+        isMobile: true,
+        hasTouch: true,
+      });
+      await contexto.addInitScript(() => {
+        window.tarefasLongas = [];
+        new PerformanceObserver((lista) => {
+          for (const e of lista.getEntries()) window.tarefasLongas.push([e.startTime, e.duration]);
+        }).observe({type: 'longtask', buffered: true});
+      });
+      const pagina = await contexto.newPage();
+      const cdp = await contexto.newCDPSession(pagina);
+      await cdp.send('Emulation.setCPUThrottlingRate', {rate: 4});
+      await pagina.goto(url);
+      await pagina.waitForFunction(() => window.romanos?.atual?.prontaEm, null,
+                                   {timeout: 60000, polling: 50});
+      await pagina.waitForTimeout(1000);
+      const {tarefas, fcp, pronta} = await pagina.evaluate(() => ({
+        tarefas: window.tarefasLongas,
+        fcp: performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? 0,
+        pronta: window.romanos.atual.prontaEm,
+      }));
+      const tbt = tarefas.reduce(
+          (soma, [inicio, duracao]) =>
+              soma + Math.max(0, inicio + duracao - Math.max(inicio, fcp) - 50),
+          0);
+      medidas.push({tbt, fcp, pronta});
+      await contexto.close();
+    }
+  } finally {
+    await navegador.close();
+  }
+  return medidas;
+}
+
+const bloqueios = await bloqueio();
+cargas.push(os.loadavg());
 servidor.close();
 
 // --- sizes ---
@@ -231,8 +286,15 @@ for (const [forma, n] of Object.entries(notas)) {
 }
 diz(`site: ${bruto} bytes raw, ${comGzip} bytes gzipped (each file, level 9); ` +
     `without what only file:// loads: ${brutoHttp} raw, ${gzipHttp} gzipped`);
+const ms0 = (v) => `${mediana(v).toFixed(0)} ms`;
+diz(`blocking time, chromium at 412x915 with the CPU slowed 4x, median of ${
+    bloqueios.length}: ${ms0(bloqueios.map((b) => b.tbt))} (first paint ${
+    ms0(bloqueios.map((b) => b.fcp))}, first prompt ${
+    ms0(bloqueios.map((b) => b.pronta))}; each run: ${
+    bloqueios.map((b) => b.tbt.toFixed(0)).join(' ')})`);
 const carga = cargas.map((c) => c[0].toFixed(2)).join(', ');
-diz(`load average (1 min) at the start, after the engines, at the end: ${carga}`);
+const quando = `at the start, after the engines${notas.celular ? ', after Lighthouse' : ''}, at the end`;
+diz(`load average (1 min) ${quando}: ${carga}`);
 
 if (opcoes.readme) {
   const git = (...a) => execFileSync('git', a, {cwd: raiz, encoding: 'utf8'}).trim();
@@ -250,7 +312,7 @@ if (opcoes.readme) {
     `CONTRIBUTING.md's "The web page"; it needs the three browsers the page's`,
     `tests use).`,
     `Commit ${commit}, ${data}, on ${os.cpus().length} cores; load average`,
-    `(1 min) ${carga} (at the start, after the engines, at the end).`,
+    `(1 min) ${carga} (${quando}).`,
     '',
     `From navigation until the program has written its first prompt, served from`,
     `127.0.0.1 gzipped (each file compressed once, as a host keeps it) and cached`,
@@ -263,6 +325,15 @@ if (opcoes.readme) {
     `| first prompt, warm | ${coluna((f) => ms(f.quente))} |`,
     '',
   ];
+  secao.push(
+      `The page's thread blocked while it starts, as Lighthouse's total blocking`,
+      `time counts it but measured in chromium's own clock rather than simulated:`,
+      `a 412x915 phone's viewport, the CPU slowed four times, each task of over`,
+      `50 ms from the first paint until a second after the first prompt counting`,
+      `its time past 50 ms; median of ${bloqueios.length} runs: ${
+          ms0(bloqueios.map((b) => b.tbt))} (first paint ${
+          ms0(bloqueios.map((b) => b.fcp))}, first prompt ${ms0(bloqueios.map((b) => b.pronta))}).`,
+      '');
   if (notas.celular) {
     secao.push(
         `Lighthouse ${versaoDoLighthouse} in Debian's chromium, headless, with its`,

@@ -60,18 +60,24 @@ class Cauda {
   }
 }
 
-// The program writes Latin-1, one byte a character; the screen wants a
-// carriage return before each line end, as a terminal's output processing
-// adds.
+// The program writes Latin-1, one byte a character: its text, for the
+// screen and for whatever else in the page reads it (the announcements, the
+// last result).
 // Made whole, in pieces, rather than a character at a time: the terminal
 // keeps parts of what it was given for as long as they are on its screen,
 // and a part of a string built by += holds on to every piece of it.
-function latin1ParaTela(bytes) {
+function textoDosBytes(bytes) {
   let texto = '';
   for (let i = 0; i < bytes.length; i += 8192) {
     texto += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
   }
-  return texto.replace(/\n/g, '\r\n');
+  return texto;
+}
+
+// The screen wants a carriage return before each line end, as a terminal's
+// output processing adds.
+function latin1ParaTela(bytes) {
+  return textoDosBytes(bytes).replace(/\n/g, '\r\n');
 }
 
 // The echo is already in the screen's encoding, UTF-8.
@@ -270,6 +276,8 @@ class ConsoleRomanos {
     if (this.acorda !== null && !this.interrompido) this.acorda();
   }
 }
+
+ConsoleRomanos.textoDosBytes = textoDosBytes;
 
 if (typeof module === 'object' && module.exports) {
   module.exports = ConsoleRomanos;

@@ -9,8 +9,9 @@
 // A page offers: vai(url), avalia(codigo) (a JavaScript expression run in the
 // page, its value or promise's value returned), digita(texto) and
 // tecla(nome) (real key events from the driver: nome is 'Backspace',
-// 'ArrowUp', 'Control+d', ...), foto(arquivo), problemas() (console errors
-// and uncaught exceptions, where the driver reports them) and fecha().
+// 'ArrowUp', 'Control+d', ...), clica(seletor) (a real click on the element
+// the CSS selector names), foto(arquivo), problemas() (console errors and
+// uncaught exceptions, where the driver reports them) and fecha().
 import {spawn} from 'node:child_process';
 import {existsSync} from 'node:fs';
 import {writeFile} from 'node:fs/promises';
@@ -88,6 +89,7 @@ async function abreChromium() {
         avalia: (codigo) => pagina.evaluate(comoFuncao(codigo)),
         digita: (texto) => pagina.keyboard.type(texto),
         tecla: (nome) => pagina.keyboard.press(nome),
+        clica: (seletor) => pagina.click(seletor),
         foto: (arquivo) => pagina.screenshot({path: arquivo}),
         problemas: () => problemas,
         fecha: () => contexto.close(),
@@ -126,6 +128,7 @@ async function abreFirefox() {
           await pagina.keyboard.press(tecla);
           for (const m of partes.reverse()) await pagina.keyboard.up(m);
         },
+        clica: (seletor) => pagina.click(seletor),
         foto: (arquivo) => pagina.screenshot({path: arquivo}),
         problemas: () => problemas,
         fecha: () => contexto.close(),
@@ -143,10 +146,15 @@ const kTeclasWebDriver = {
   Enter: '\ue007',
   Control: '\ue009',
   Shift: '\ue008',
+  Meta: '\ue03d',
   ArrowUp: '\ue013',
   ArrowDown: '\ue015',
+  Insert: '\ue016',
   F5: '\ue035',
 };
+
+// The key under which WebDriver names an element it found.
+const kElementoWebDriver = 'element-6066-11e4-a52e-4f735466cecf';
 
 function portaLivre() {
   return new Promise((resolve, reject) => {
@@ -314,6 +322,12 @@ async function abreWebkit() {
           for (const p of partes) valores.push({type: 'keyDown', value: p});
           for (const p of partes.reverse()) valores.push({type: 'keyUp', value: p});
           await teclas(valores);
+        },
+        async clica(seletor) {
+          const elemento = await pede(
+              'POST', s + '/element', {using: 'css selector', value: seletor});
+          const id = elemento[kElementoWebDriver];
+          await pede('POST', `${s}/element/${id}/click`, {});
         },
         async foto(arquivo) {
           const png = await pede('GET', s + '/screenshot');

@@ -18,7 +18,7 @@ const kSegundo = 'Digite o segundo numero romano (em maiusculo): ';
 const kPergunta = 'Deseja continuar: s ou n (S ou N)?: ';
 const kPausa = 'Pressione qualquer tecla para continuar. . . ';
 const kEncerrado =
-    'Programa encerrado. Pressione qualquer tecla para recomecar. . . ';
+    'Programa encerrado. Pressione qualquer tecla para recome\u00e7ar. . . ';
 const kBanner = '------ Operacoes Basicas com Numeros Romanos ------';
 
 let servidor;
@@ -383,6 +383,135 @@ for (const motor of motoresPedidos()) {
            assert.ok(['terminal', 'leitor'].includes(volta), volta);
            if (volta === 'leitor') await pagina.tecla('Tab');
            assert.equal(await foco(pagina), 'terminal');
+           await pagina.semProblemas();
+         });
+
+    // What the clipboard holds, as Ctrl-V pastes it into a field of the
+    // page: every driver lets a page paste what a key or a click copied.
+    // The field stands over the page, so that the terminal keeps its size
+    // (a terminal resized drops its selection).
+    async function colado(pagina) {
+      await pagina.avalia(`(() => {
+        const campo = document.createElement('textarea');
+        campo.id = 'campo';
+        campo.style.position = 'fixed';
+        campo.style.top = '0';
+        document.body.append(campo);
+        campo.focus();
+      })()`);
+      await pagina.tecla('Control+v');
+      return pagina.avalia(`(async () => {
+        const campo = document.getElementById('campo');
+        for (let i = 0; i < 100 && campo.value === ''; ++i)
+          await new Promise((r) => setTimeout(r, 20));
+        campo.remove();
+        window.romanos.terminal.focus();
+        return campo.value;
+      })()`);
+    }
+
+    // Selects texto where it last shows on the screen, as a double click
+    // or a drag would.
+    const seleciona = (pagina, texto) => pagina.avalia(`(() => {
+      const t = window.romanos.terminal;
+      const b = t.buffer.active;
+      for (let i = b.length - 1; i >= 0; --i) {
+        const coluna = b.getLine(i).translateToString(true).lastIndexOf(${
+            JSON.stringify(texto)});
+        if (coluna >= 0) {
+          t.select(coluna, i, ${texto.length});
+          return t.getSelection();
+        }
+      }
+      return null;
+    })()`);
+
+    // The log emptied, then what the page next says in it.
+    const calaOLog = (pagina) =>
+        pagina.avalia(`document.getElementById('anuncios').replaceChildren()`);
+    const ultimoAnuncio = (pagina) => pagina.avalia(`(async () => {
+      const log = document.getElementById('anuncios');
+      for (const limite = Date.now() + ${prazo()}; !log.lastElementChild &&
+           Date.now() < limite;)
+        await new Promise((r) => setTimeout(r, 20));
+      return log.lastElementChild?.textContent ?? '';
+    })()`);
+
+    test('with text selected Ctrl-C, Ctrl-Shift-C, Ctrl-Insert and Cmd-C copy it and the program goes on; without, Ctrl-C ends it',
+         async () => {
+           const pagina = await abre();
+           await espera(pagina, kOpcao);
+           await pagina.digita('3 XII XII\n');
+           await espera(pagina, kPergunta);
+           for (const [tecla, texto] of [['Control+c', 'CXLIV'],
+                                         ['Control+Shift+C', 'Multiplicacao'],
+                                         ['Control+Insert', 'XII'],
+                                         ['Meta+c', 'Divisao']]) {
+             assert.equal(await seleciona(pagina, texto), texto);
+             await calaOLog(pagina);
+             await pagina.tecla(tecla);
+             assert.equal(await pagina.avalia('window.romanos.atual.fim'), null, tecla);
+             assert.equal(
+                 await pagina.avalia('window.romanos.terminal.getSelection()'), texto, tecla);
+             assert.match(await ultimoAnuncio(pagina), /copiado para a área de transferência/);
+             assert.equal(await colado(pagina), texto, tecla);
+           }
+           // The question is still waiting, and took none of those keys.
+           await pagina.digita('s');
+           const texto = await espera(pagina, kOpcao);
+           assert.ok(!texto.includes('Opcao Invalida'), texto);
+           await pagina.avalia('window.romanos.terminal.clearSelection()');
+           await pagina.tecla('Control+c');
+           assert.equal(await ateOFim(pagina), 'interrompido');
+           const linhas = await tela(pagina);
+           assert.equal(linhas[linhas.length - 3], kOpcao + '^C');
+           await pagina.semProblemas();
+         });
+
+    test('the last result copied with one click, heard, and the keys left with the terminal',
+         async () => {
+           const pagina = await abre();
+           await espera(pagina, kOpcao);
+           assert.equal(await pagina.avalia(`document.getElementById('copia').disabled`), true);
+           await pagina.digita('1 MCM XCIV\n');
+           await espera(pagina, kPergunta);
+           await pagina.digita('s');
+           await espera(pagina, kOpcao);
+           // A zero has no numeral: the last result is still the one before.
+           await pagina.digita('2 X X\n');
+           await espera(pagina, kPergunta);
+           await calaOLog(pagina);
+           await pagina.clica('#copia');
+           assert.equal(await foco(pagina), 'terminal');
+           assert.match(await ultimoAnuncio(pagina),
+                        /^MCMXCIV copiado para a área de transferência/);
+           assert.equal(await colado(pagina), 'MCMXCIV');
+           // The terminal still has the keys: the question takes this one.
+           await pagina.digita('n');
+           await espera(pagina, kPausa);
+           await pagina.semProblemas();
+         });
+
+    // Phones, which need touch, and the other sizes are chromium's, in
+    // pagina.test.mjs; a wide window is any engine's.
+    test('a wide window: 80 columns, centred, the rules beside the terminal, nothing sideways',
+         async () => {
+           const pagina = await abre('', {largura: 1400, altura: 900});
+           await espera(pagina, kOpcao);
+           const v = await pagina.avalia(`(() => {
+             const r = (id) => document.getElementById(id)?.getBoundingClientRect().toJSON() ?? null;
+             return {colunas: window.romanos.terminal.cols, largura: window.innerWidth,
+                     rolagem: document.documentElement.scrollWidth,
+                     area: r('terminal'), lado: r('lado'), titulo: r('titulo-das-regras')};
+           })()`);
+           const diz = JSON.stringify(v);
+           // The window the driver gave is wide enough to have the rules beside.
+           assert.ok(v.largura >= 1100, diz);
+           assert.equal(v.colunas, 80, diz);
+           assert.ok(v.lado?.left >= v.area.right, diz);
+           assert.ok(Math.abs(v.area.left - (v.largura - v.lado?.right)) <= 2, diz);
+           assert.ok(v.titulo?.height > 0, diz);
+           assert.ok(v.rolagem <= v.largura, diz);
            await pagina.semProblemas();
          });
 

@@ -12,7 +12,7 @@ import {describe, test} from 'node:test';
 import {fileURLToPath} from 'node:url';
 import vm from 'node:vm';
 
-import {ate, comPrazo, iniciaPrograma, serveOSite, sessoes} from './comum.mjs';
+import {ate, comPrazo, iniciaPrograma, pastaDoBuild, pastaDoSite, serveOSite, sessoes} from './comum.mjs';
 
 const require = createRequire(import.meta.url);
 const kOpcao = 'Opcao: ';
@@ -283,4 +283,130 @@ test('the tests\' server serves nothing outside the site', async () => {
   } finally {
     servidor.close();
   }
+});
+
+// --- the page's own texts ---
+
+const kIndice = () => readFile(path.join(pastaDoSite, 'index.html'), 'utf8');
+// The text of an element of the page, its tags dropped.
+const semTags = (html) => html.replace(/<[^>]*>/g, '').replace(/\s+/g, ' ').trim();
+function elemento(html, id) {
+  const achado = new RegExp(`<(\\w+) id="${id}"[^>]*>([^]*?)</\\1>`).exec(html);
+  assert.ok(achado, `no element #${id} in the page`);
+  return achado[2];
+}
+
+// A session of the built program over a pipe: its whole output, as text.
+async function sessaoSo(entrada) {
+  const programa = iniciaPrograma({entrada: Buffer.from(entrada, 'latin1')});
+  await comPrazo(programa.fim, `the end of a session of ${JSON.stringify(entrada)}`);
+  return programa.saida().toString('latin1');
+}
+const resultadoDe = (saida) => / O resultado e: {2}(\w+)\n/.exec(saida)?.[1] ?? null;
+
+// Each refusal the program makes, and an entry that makes it.
+const kRecusas = [
+  ['5\n', 'Opcao Invalida'],
+  ['1 Xi\n', 'Invalido! Digite apenas em maiusculo'],
+  ['1 XXXXXXXXXXXXXXX\n', 'Invalido! Digite no maximo 14 caracteres'],
+  ['2 X X\n', 'Resultado ZERO. N\u00e3o existe nos romanos!'],
+  ['2 I X\n', 'Resultado negativo. Nao existe nos romanos!'],
+  ['3 MMM MMM\n', 'Resultado maior que 3999. Nao existe nos romanos!'],
+  ['4 X A\n', 'Divisao por ZERO. Impossivel dividir!'],
+];
+
+// The rules beside the terminal are the page's words, not the program's:
+// each fact in them is checked here against the program itself, so that
+// neither can change without the other.
+describe('the rules on the page say what the program does', () => {
+  test('the seven letters and their values', async () => {
+    const html = elemento(await kIndice(), 'letras');
+    const valores = Object.fromEntries(
+        [...html.matchAll(/<dt>(\w)<\/dt><dd>(\d+)<\/dd>/g)].map(([, l, v]) => [l, Number(v)]));
+    assert.deepEqual(Object.keys(valores).sort(), [...'CDILMVX']);
+    // A numeral the program wrote, read with the page's values.
+    const le = (numeral) => [...numeral].reduce((soma, letra, i) => {
+      const v = valores[letra];
+      return soma + (v < (valores[numeral[i + 1]] ?? 0) ? -v : v);
+    }, 0);
+    for (const [letra, valor] of Object.entries(valores)) {
+      const saida = await sessaoSo(`1 ${letra} I\n`);
+      assert.equal(le(resultadoDe(saida)), valor + 1, `${letra}: ${saida}`);
+    }
+  });
+
+  test('results from 1 to 3999, and division without the remainder', async () => {
+    const html = await kIndice();
+    const limites = /de (\d+) a (\d+) \(de (\w+) a (\w+)\)/.exec(semTags(elemento(html, 'limites')));
+    assert.ok(limites, elemento(html, 'limites'));
+    const [, menor, maior, menorEscrito, maiorEscrito] = limites;
+    assert.equal(resultadoDe(await sessaoSo(`4 ${menorEscrito} I\n`)), menorEscrito);
+    assert.equal(resultadoDe(await sessaoSo(`4 ${maiorEscrito} I\n`)), maiorEscrito);
+    // One past each end has no numeral.
+    assert.equal(resultadoDe(await sessaoSo(`2 ${menorEscrito} ${menorEscrito}\n`)), null);
+    const alem = await sessaoSo(`1 ${maiorEscrito} I\n`);
+    assert.equal(resultadoDe(alem), null);
+    assert.match(alem, new RegExp(`Resultado maior que ${maior}\\.`));
+    assert.equal(menor, '1');
+    const divisao = /(\w+) ÷ (\w+) dá (\w+)/.exec(semTags(elemento(html, 'divisao')));
+    assert.ok(divisao, elemento(html, 'divisao'));
+    const [, dividendo, divisor, quociente] = divisao;
+    assert.equal(resultadoDe(await sessaoSo(`4 ${dividendo} ${divisor}\n`)), quociente);
+    // It has a remainder to drop.
+    assert.notEqual(resultadoDe(await sessaoSo(`3 ${quociente} ${divisor}\n`)), dividendo);
+  });
+
+  test('each refusal, in the program\'s own words', async () => {
+    const html = elemento(await kIndice(), 'recusas');
+    const naPagina = [...html.matchAll(/<samp>([^<]*)<\/samp>/g)].map(([, t]) => t);
+    assert.deepEqual(naPagina, kRecusas.map(([, recusa]) => recusa));
+    for (const [entrada, recusa] of kRecusas) {
+      const saida = await sessaoSo(entrada);
+      assert.ok(saida.includes(recusa + '\n'), `${JSON.stringify(entrada)}: ${saida}`);
+    }
+  });
+});
+
+// web/index_html.cmake, as the build runs it, with the address of the
+// project's files or without.
+async function paginaFeita(endereco) {
+  const pasta = await mkdtemp(path.join(os.tmpdir(), 'romanos-indice-'));
+  try {
+    const saida = path.join(pasta, 'index.html');
+    const r = spawnSync(process.env.ROMANOS_CMAKE || 'cmake', [
+      `-DENTRADA=${fileURLToPath(new URL('../../web/index.html', import.meta.url))}`,
+      `-DSAIDA=${saida}`, '-DVERSAO=9.8.7',
+      ...(endereco === null ? [] : [`-DENDERECO=${endereco}`]),
+      '-P', fileURLToPath(new URL('../../web/index_html.cmake', import.meta.url)),
+    ], {encoding: 'utf8'});
+    assert.equal(r.status, 0, r.stderr);
+    return await readFile(saida, 'utf8');
+  } finally {
+    await rm(pasta, {recursive: true, force: true});
+  }
+}
+
+describe('the page\'s version and where the program is', () => {
+  test('the built page names the build\'s version, and no address it was not given', async () => {
+    const cache = await readFile(path.join(pastaDoBuild, 'CMakeCache.txt'), 'utf8');
+    const versao = /^CMAKE_PROJECT_VERSION:STATIC=(.*)$/m.exec(cache)[1];
+    const endereco = /^ROMANOS_ENDERECO_DO_PROJETO:STRING=(.*)$/m.exec(cache)[1];
+    const html = await kIndice();
+    assert.equal(semTags(elemento(html, 'versao')), `versão ${versao}`);
+    assert.doesNotMatch(html, /@[A-Z_]+@/);
+    const links = [...html.matchAll(/<a [^>]*>/g)].map(([a]) => a);
+    assert.equal(links.length, endereco ? 2 : 0, links.join(' '));
+  });
+
+  test('with an address, the page and its words for no JavaScript link to it', async () => {
+    const com = await paginaFeita('https://exemplo.invalid/romanos?a=1&b="2"');
+    const link = '<a href="https://exemplo.invalid/romanos?a=1&amp;b=&quot;2&quot;">';
+    assert.match(elemento(com, 'sem-javascript'), /precisa de JavaScript/);
+    assert.ok(elemento(com, 'sem-javascript').includes(link), com);
+    assert.ok(elemento(com, 'projeto').includes(link), com);
+    assert.equal(semTags(elemento(com, 'versao')), 'versão 9.8.7');
+    const sem = await paginaFeita(null);
+    assert.doesNotMatch(sem, /<a |exemplo\.invalid|@[A-Z_]+@/);
+    assert.match(semTags(elemento(sem, 'sem-javascript')), /Linux.*Windows/);
+  });
 });

@@ -21,7 +21,7 @@ const kOpcao = 'Opcao: ';
 const kPergunta = 'Deseja continuar: s ou n (S ou N)?: ';
 const kPausa = 'Pressione qualquer tecla para continuar. . . ';
 const kEncerrado =
-    'Programa encerrado. Pressione qualquer tecla para recomecar. . . ';
+    'Programa encerrado. Pressione qualquer tecla para recome\u00e7ar. . . ';
 
 let navegador;
 let servidor;
@@ -145,7 +145,7 @@ describe('at the keyboard', () => {
   test('a whole cycle: echo at the prompts, none at the question', async () => {
     const pagina = await abre(base);
     assert.equal(
-        await pagina.title(), 'romanos: calculadora de numeros romanos');
+        await pagina.title(), 'Calculadora de n\u00fameros romanos');
     await espera(pagina, kOpcao);
     await digita(pagina, '1\n');
     await espera(pagina, 'Digite o primeiro numero romano (em maiusculo): ');
@@ -477,9 +477,10 @@ describe('phones and window sizes', () => {
            const pagina = await abre(base, aparelho);
            await espera(pagina, kOpcao);
            const m = await medidas(pagina);
-           assert.ok(m.fonte >= 12, JSON.stringify(m));
+           // Every prompt on one row, at 10 px if that is what it takes.
+           assert.ok(m.fonte >= 10, JSON.stringify(m));
            assert.ok(m.largura <= m.janela, JSON.stringify(m));
-           if (aparelho.viewport.width >= 412) assert.ok(m.colunas >= 56, JSON.stringify(m));
+           assert.ok(m.colunas >= 56, JSON.stringify(m));
            await pagina.evaluate(() => document.activeElement.blur());
            await pagina.tap('#terminal');
            assert.ok(await pagina.evaluate(
@@ -489,7 +490,7 @@ describe('phones and window sizes', () => {
            await espera(pagina, 'Digite o segundo numero romano (em maiusculo): ');
            const linhas = await tela(pagina);
            assert.equal(linhas[0], kBanner);
-           if (m.colunas >= 56) assert.ok(linhas.includes(kPrimeiro + 'MMMDCCCL'), linhas.join('\n'));
+           assert.ok(linhas.includes(kPrimeiro + 'MMMDCCCL'), linhas.join('\n'));
            // The keyboard opens: the page is resized to what is left (as
            // interactive-widget=resizes-content asks), and the row being
            // typed stays in sight.
@@ -546,6 +547,111 @@ describe('phones and window sizes', () => {
            await pagina.semProblemas();
          }
        });
+});
+
+// What the page shows at one size, measured in the page: the boxes of the
+// terminal and the side column, the rows the restart text takes, and every
+// word of the page's own texts that the browser broke across two rows.
+function vistaDaPagina() {
+  const r = (e) => e?.getBoundingClientRect().toJSON() ?? null;
+  const t = window.romanos.terminal;
+  const b = t.buffer.active;
+  const linhas = [];
+  for (let i = 0; i < b.length; ++i) linhas.push(b.getLine(i).translateToString(true));
+  const fim = linhas.findLastIndex((l) => l.startsWith('Programa encerrado'));
+  const partidas = [];
+  const textos = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+  for (let no = textos.nextNode(); no; no = textos.nextNode()) {
+    if (no.parentElement.closest('#terminal, #anuncios, noscript, script')) continue;
+    for (const palavra of no.data.matchAll(/\S+/g)) {
+      const trecho = document.createRange();
+      trecho.setStart(no, palavra.index);
+      trecho.setEnd(no, palavra.index + palavra[0].length);
+      const tops = new Set([...trecho.getClientRects()].filter((q) => q.width > 0)
+                               .map((q) => Math.round(q.top)));
+      if (tops.size > 1) partidas.push(palavra[0]);
+    }
+  }
+  const regua = document.querySelector('.xterm-decoration-overview-ruler');
+  const ajuda = document.getElementById('ajuda');
+  return {
+    colunas: t.cols,
+    janela: {largura: window.innerWidth, altura: window.innerHeight},
+    rolagem: document.documentElement.scrollWidth,
+    area: r(document.getElementById('terminal')),
+    lado: r(document.getElementById('lado')),
+    titulo: r(document.getElementById('titulo-das-regras')),
+    regua: regua ? r(regua).width : 0,
+    ajuda: {altura: r(ajuda).height, linha: parseFloat(getComputedStyle(ajuda).lineHeight) ||
+            1.2 * parseFloat(getComputedStyle(ajuda).fontSize),
+            tab: /Tab/.test(ajuda.innerText)},
+    recomeco: linhas.slice(fim).map((l) => l.trim()).filter((l) => l),
+    partidas,
+  };
+}
+
+describe('a layout for every screen', () => {
+  const kTamanhos = [
+    ['1920x1080', {viewport: {width: 1920, height: 1080}}],
+    ['1280x800', {viewport: {width: 1280, height: 800}}],
+    ['412x915', kPixel],
+    ['360x640', {...kPixel, viewport: {width: 360, height: 640}, deviceScaleFactor: 3}],
+  ];
+  for (const [nome, opcoes] of kTamanhos) {
+    const telefone = opcoes.hasTouch === true;
+    test(`${nome}: ${telefone ? '56 columns or more, help in one line' :
+                               '80 columns, centred'}, the rules in sight, nothing sideways, no word split; a screenshot`,
+         async () => {
+           const pagina = await abre(base, opcoes);
+           await espera(pagina, kOpcao);
+           await digita(pagina, '1\nMCM\nXCIV\n');
+           await espera(pagina, kPergunta);
+           await digita(pagina, 'n');
+           await espera(pagina, kPausa);
+           await digita(pagina, 'x');
+           assert.equal(await ateOFim(pagina), 'terminou');
+           await tela(pagina);
+           const v = await pagina.evaluate(vistaDaPagina);
+           const diz = JSON.stringify(v);
+           if (telefone) {
+             assert.ok(v.colunas >= 56, diz);
+             assert.ok(v.ajuda.altura < 1.5 * v.ajuda.linha && !v.ajuda.tab, diz);
+           } else {
+             assert.equal(v.colunas, 80, diz);
+             // The terminal and the rules beside it, the two in the middle.
+             assert.ok(v.lado?.left >= v.area.right, diz);
+             const esquerda = v.area.left;
+             const direita = v.janela.largura - v.lado?.right;
+             assert.ok(Math.abs(esquerda - direita) <= 2, diz);
+           }
+           assert.ok(v.titulo?.height > 0 && v.titulo.top >= 0 &&
+                     v.titulo.bottom <= v.janela.altura, diz);
+           assert.ok(v.rolagem <= v.janela.largura, diz);
+           assert.equal(v.regua, 0, diz);
+           // The page's own restart text, broken between words only.
+           assert.equal(v.recomeco.join(' '), kEncerrado.trim(), diz);
+           assert.deepEqual(v.partidas, [], diz);
+           await pagina.screenshot({path: path.join(pastaDoBuild, `tela-${nome}.png`)});
+           await pagina.semProblemas();
+         });
+  }
+
+  test('without JavaScript: what the calculator needs and where the program is, and the rules', async () => {
+    const pagina = await abre(base, {viewport: {width: 1280, height: 800}, javaScriptEnabled: false});
+    const aviso = pagina.locator('#sem-javascript');
+    assert.ok(await aviso.isVisible());
+    const texto = await aviso.textContent();
+    assert.match(texto, /precisa de JavaScript/);
+    assert.match(texto, /Linux.*Windows/);
+    // A word with a hyphen stays whole, and nothing of the terminal shows.
+    assert.deepEqual(await pagina.evaluate(() => [...document.querySelectorAll(
+        '#sem-javascript .inteira')].map((e) => e.getClientRects().length)), [1]);
+    assert.ok(!(await pagina.locator('#terminal').isVisible()));
+    assert.ok(!(await pagina.locator('#copia').isVisible()));
+    assert.ok(await pagina.getByRole('heading', {name: 'Regras'}).isVisible());
+    await pagina.screenshot({path: path.join(pastaDoBuild, 'tela-sem-javascript.png')});
+    await pagina.semProblemas();
+  });
 });
 
 // --- a long visit, screen readers under a long paste, loading, offline ---

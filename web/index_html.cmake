@@ -1,0 +1,27 @@
+# The page's index.html from web/index.html, with the version and, where the
+# site is published beside the program's repository or release files
+# (ENDERECO), a link to them; without it the page names no address, so that
+# it never links to nothing.
+#   cmake -DENTRADA=web/index.html -DSAIDA=site/index.html -DVERSAO=1.0.0
+#         [-DENDERECO=https://...] -P index_html.cmake
+foreach(variavel ENTRADA SAIDA VERSAO)
+  if(NOT DEFINED ${variavel})
+    message(FATAL_ERROR "index_html.cmake: -D${variavel}= is required")
+  endif()
+endforeach()
+
+set(PROJECT_VERSION "${VERSAO}")
+set(kPrograma "O mesmo programa, romanos, também roda no terminal do Linux e no console do Windows")
+if(ENDERECO)
+  # As HTML text and attribute, whatever it holds.
+  string(REPLACE "&" "&amp;" endereco "${ENDERECO}")
+  string(REPLACE "<" "&lt;" endereco "${endereco}")
+  string(REPLACE ">" "&gt;" endereco "${endereco}")
+  string(REPLACE "\"" "&quot;" endereco "${endereco}")
+  set(ROMANOS_ONDE_ACHAR
+      "${kPrograma}; ele e o seu <span class=\"inteira\">código-fonte</span> estão em <a href=\"${endereco}\">${endereco}</a>.")
+else()
+  set(ROMANOS_ONDE_ACHAR
+      "${kPrograma}; ele vem nos arquivos da versão, com o <span class=\"inteira\">código-fonte</span>.")
+endif()
+configure_file("${ENTRADA}" "${SAIDA}" @ONLY)

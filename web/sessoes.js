@@ -1,0 +1,244 @@
+// The calculator run in the page's terminal one session after another. A
+// session is a fresh instance of the program, as a new process would be.
+//
+// ?entrada=TEXT runs the first session with TEXT as standard input and no
+// keyboard, as `romanos < file` does; the sessions after it use the keyboard.
+(function(pagina) {
+'use strict';
+
+// The page's own words, after a session ends.
+const kFimDaSessao =
+    'Programa encerrado. Pressione qualquer tecla para recomeçar. . . ';
+// The last sessions kept, oldest first.
+const kSessoesGuardadas = 10;
+
+// Compiled once for the whole visit, as it downloads; each session is a new
+// instance of it. From file:// nothing can be fetched: the WebAssembly then
+// comes inside a script, loaded only there.
+function compila() {
+  if (window.location.protocol === 'file:') {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = 'romanos-wasm.js';
+      script.onload = resolve;
+      script.onerror = () => reject(new Error('romanos-wasm.js not loaded'));
+      document.head.append(script);
+    }).then(() => {
+      const texto = atob(window.romanosWasm);
+      delete window.romanosWasm;
+      const bytes = new Uint8Array(texto.length);
+      for (let i = 0; i < texto.length; ++i) bytes[i] = texto.charCodeAt(i);
+      return WebAssembly.compile(bytes);
+    });
+  }
+  const pede = () => fetch('romanos.wasm').then((resposta) => {
+    if (!resposta.ok) throw new Error(`romanos.wasm: ${resposta.status}`);
+    return resposta;
+  });
+  // Started by the page's head, as soon as it was read. A server that does
+  // not call it application/wasm only costs the streaming.
+  const compilando = window.romanosCompilando || WebAssembly.compileStreaming(pede());
+  delete window.romanosCompilando;
+  return compilando.catch(
+      () => pede()
+                .then((resposta) => resposta.arrayBuffer())
+                .then((bytes) => WebAssembly.compile(bytes)));
+}
+
+// Resolves to the program, ready to run; aoFalhar(erro) if it cannot be.
+function criaPrograma(estado, meuConsole, aoFalhar) {
+  return estado.programaCompilado.then((modulo) => criaRomanos({
+    romanosConsole: meuConsole,
+    instantiateWasm(importacoes, recebe) {
+      WebAssembly.instantiate(modulo, importacoes)
+          .then((instancia) => recebe(instancia, modulo))
+          .catch(aoFalhar);
+      return {};
+    },
+  }));
+}
+
+function entradaDaUrl() {
+  const parametros = new URLSearchParams(window.location.search);
+  if (!parametros.has('entrada')) return null;
+  return new TextEncoder().encode(parametros.get('entrada'));
+}
+
+// texto in rows of at most colunas, broken between words only (a word
+// longer than a row stands on a row of its own and is cut by the
+// terminal), each row ended as the terminal ends lines.
+function emLinhas(texto, colunas) {
+  const linhas = [];
+  let linha = '';
+  for (const palavra of texto.split(' ')) {
+    const junta = linha === '' ? palavra : `${linha} ${palavra}`;
+    if (linha !== '' && junta.length > colunas) {
+      linhas.push(linha);
+      linha = palavra;
+    } else {
+      linha = junta;
+    }
+  }
+  linhas.push(linha);
+  return linhas.join('\r\n');
+}
+
+function encerra(estado, sessao, como) {
+  if (sessao.fim !== null) return;
+  sessao.fim = como;
+  pagina.leitor.fimDaColagem(estado);
+  // The blank at its end is where the cursor waits, and may stand alone.
+  estado.terminal.write('\r\n' + emLinhas(kFimDaSessao.trimEnd(), estado.terminal.cols) + ' ');
+  pagina.leitor.anuncia(estado, '\n' + kFimDaSessao);
+}
+
+// What the program writes goes to the screen, to the screen reader and to
+// the copy of the last result. prontaEm: when the program first wrote, in ms
+// from the navigation.
+function aoDesenhar(estado, sessao, meuConsole) {
+  let anunciados = 0;
+  return (texto) => {
+    estado.terminal.write(texto);
+    const novos = meuConsole.escritos - anunciados;
+    if (novos > 0) {
+      const saida = meuConsole.saida;
+      const escrito = ConsoleRomanos.textoDosBytes(
+          saida.subarray(Math.max(0, saida.length - novos)));
+      pagina.leitor.anuncia(estado, escrito);
+      pagina.copia.acompanhaSaida(estado, escrito);
+      anunciados = meuConsole.escritos;
+    }
+    if (sessao.prontaEm === null && meuConsole.escritos > 0) {
+      sessao.prontaEm = performance.now();
+      // After this write, so that the echo follows the prompt.
+      setTimeout(() => {
+        const guardado = sessao.guardado;
+        sessao.guardado = '';
+        if (guardado) meuConsole.digita(guardado);
+      }, 0);
+    }
+  };
+}
+
+// A session: {console, fim, prontaEm, guardado, saida, escritos}. saida is
+// the last bytes the current session wrote (null once another has started),
+// escritos how many it wrote in all, fim how it ended, guardado what was
+// typed before it first wrote, for its first read.
+function novaSessao() {
+  return {
+    console: null,
+    fim: null,
+    prontaEm: null,
+    guardado: '',
+    get saida() {
+      return this.console ? this.console.saida : null;
+    },
+    get escritos() {
+      return this.console ? this.console.escritos : 0;
+    },
+  };
+}
+
+function inicia(estado, entrada) {
+  const sessao = novaSessao();
+  let desenha = null;
+  const meuConsole = new ConsoleRomanos({
+    desenha: (texto) => desenha(texto),
+    aoInterromper: () => encerra(estado, sessao, 'interrompido'),
+    aoEsperar: () => pagina.leitor.fimDaColagem(estado),
+    entrada,
+    colunas: () => estado.terminal.cols,
+  });
+  sessao.console = meuConsole;
+  desenha = aoDesenhar(estado, sessao, meuConsole);
+  // Only the current session keeps what it wrote.
+  const anterior = estado.atual;
+  if (anterior) anterior.console = null;
+  estado.sessoes.push(sessao);
+  if (estado.sessoes.length > kSessoesGuardadas) estado.sessoes.shift();
+  estado.consoleAtual = meuConsole;
+  estado.programaDaSessao = null;
+  const falhou = (erro) => {
+    console.error(erro);
+    encerra(estado, sessao, 'falhou');
+  };
+  // No command line in a page: argc 1, and argv is never read then.
+  criaPrograma(estado, meuConsole, falhou)
+      .then((programa) => {
+        estado.programaDasLarguras = programa;
+        estado.programaDaSessao = programa;
+        return programa.ccall(
+            'main', 'number', ['number', 'number'], [1, 0], {async: true});
+      })
+      .then(() => encerra(estado, sessao, 'terminou'))
+      // A program that failed has ended all the same: the next key starts
+      // a new one.
+      .catch(falhou);
+}
+
+// What the terminal sends for what is typed or pasted.
+function aoDigitar(estado, dados) {
+  let texto = pagina.texto.limpaColagem(dados, estado.consoleAtual.colagem);
+  const sessao = estado.atual;
+  if (sessao.fim !== null) {
+    estado.terminal.write('\r\n\r\n');
+    inicia(estado, null);
+    return;
+  }
+  if (sessao.prontaEm === null || sessao.guardado !== '') {
+    // Ctrl-C and Ctrl-\ act at once, and drop what was typed before them,
+    // as a terminal flushes its input on a signal.
+    const sinal = texto.search(/[\x03\x1c]/);
+    if (sinal < 0) {
+      sessao.guardado += texto;
+      return;
+    }
+    sessao.guardado = '';
+    texto = texto.slice(sinal);
+  }
+  pagina.leitor.anunciaColagem(estado, texto);
+  estado.consoleAtual.digita(texto);
+}
+
+// A phone turned, a window narrowed or widened: xterm reflows the rows it
+// holds, but not the one being edited, and not as the program counts them.
+// The program draws its prompt and line again at once, at the new width.
+// Only the width matters: an on-screen keyboard changes the height alone.
+function avisaNovaLargura(estado, colunas) {
+  if (colunas === estado.larguraAvisada) return;
+  estado.larguraAvisada = colunas;
+  if (estado.programaDaSessao === null || estado.atual.fim !== null) return;
+  estado.programaDaSessao._romanos_redimensiona(colunas);
+  estado.consoleAtual.acordaQuemEspera();
+}
+
+// The first session, and the ones after it, on the page's terminal.
+function comeca(estado) {
+  estado.larguraAvisada = estado.terminal.cols;
+  estado.terminal.onData((dados) => aoDigitar(estado, dados));
+  estado.terminal.onResize(({cols}) => avisaNovaLargura(estado, cols));
+  inicia(estado, entradaDaUrl());
+}
+
+// Over http the site keeps a copy of itself for visits without a network;
+// that can wait until the calculator is ready. From file:// there is no
+// need, and no service worker.
+function guardaOSite() {
+  if (!('serviceWorker' in navigator) || window.location.protocol === 'file:') {
+    return;
+  }
+  navigator.serviceWorker.register('sw.js').catch((erro) => {
+    console.warn('offline copy not kept:', erro);
+  });
+}
+
+function guardaOSiteDepois() {
+  if (document.readyState === 'complete') {
+    setTimeout(guardaOSite, 0);
+  } else {
+    window.addEventListener('load', () => setTimeout(guardaOSite, 0));
+  }
+}
+
+pagina.sessoes = {compila, comeca, guardaOSiteDepois};
+})(window.romanosPagina ||= {});
