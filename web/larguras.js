@@ -1,7 +1,8 @@
 // The program's line editor moves the cursor by the columns it counts for
 // each character, and takes a character with the marks and joined emoji
-// that follow it as one; xterm must draw them so, or the screen and the
-// line part ways (a Backspace over an emoji would erase half a letter more).
+// that follow it as one; xterm must draw them in those columns, or the
+// screen and the line part ways (a Backspace over an emoji would erase half
+// a letter more).
 // So xterm, and the page's own handling of text, ask the program itself,
 // whose code every session shares: estado.programaDasLarguras, once there
 // is one.
@@ -23,18 +24,20 @@ function junta(estado, anterior, ponto) {
 
 // xterm hands each character the value given for the one before it (0 after
 // a control or a sequence): the character itself, its cell's width, and
-// whether it joined the cell before. A cell is as wide as the program counts
-// the first character in it, whatever joins it.
+// whether it joined the cell before. As terminals draw them, and as the
+// program counts, a character with columns of its own takes them even
+// where it joins a grapheme (a family's second emoji, a skin tone), and
+// only one of no width (a mark, a joiner) goes into the cell before.
 function usa(estado) {
   estado.terminal.unicode.register({
     version: 'romanos',
     wcwidth: (ponto) => largura(estado, ponto),
     charProperties(ponto, anterior) {
       const daCelula = (anterior >> 1) & 3;
-      const juntou = anterior !== 0 && daCelula !== 0 &&
+      const l = largura(estado, ponto);
+      const juntou = l === 0 && anterior !== 0 && daCelula !== 0 &&
           junta(estado, anterior >> 3, ponto);
-      const l = juntou ? daCelula : largura(estado, ponto);
-      return (ponto << 3) | (l << 1) | (juntou ? 1 : 0);
+      return (ponto << 3) | ((juntou ? daCelula : l) << 1) | (juntou ? 1 : 0);
     },
   });
   estado.terminal.unicode.activeVersion = 'romanos';

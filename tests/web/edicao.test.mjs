@@ -322,7 +322,8 @@ describe('the screen shows the line the program holds', () => {
       resultado: 'XVI',
     },
     {
-      // An emoji joined to a narrow letter takes no column of its own.
+      // Joined to a narrow letter, the emoji still takes its two columns,
+      // as terminals draw it.
       nome: 'an emoji joined to a letter, then erased with it',
       passos: [digitado('1 XV'), semTecla('e\u200D\u{1F600}'),
                tecla('Backspace'), digitado(' I')],
@@ -339,11 +340,13 @@ describe('the screen shows the line the program holds', () => {
       resultado: 'XVI',
     },
     {
-      nome: 'a family of emoji stays in two columns, the cursor past it',
+      // Each of its four emoji in two columns of its own, as terminals draw
+      // them, and still one step of the cursor.
+      nome: 'a family of emoji in eight columns, the cursor past it',
       passos: [semTecla(kFamilia), digitado(' X'), tecla('Home'),
                tecla('ArrowRight'), digitado('I')],
       linha: kFamilia + 'I X',
-      coluna: kOpcao.length + 3,
+      coluna: kOpcao.length + 9,
       // Then a line that computes.
       refeita: [tecla('Control+u'), digitado('1 X V')],
       linhaFinal: '1 X V',

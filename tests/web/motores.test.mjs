@@ -272,6 +272,30 @@ for (const motor of motoresPedidos()) {
            await pagina.semProblemas();
          });
 
+    test('an Enter too many shows the prompt again; an answer bunched with the option goes on',
+         async () => {
+           const pagina = await abre();
+           await espera(pagina, kOpcao);
+           await pagina.digita('\n');
+           await espera(pagina, kOpcao);
+           const linhas = await tela(pagina);
+           assert.deepEqual(
+               linhas.slice(-2).map((l) => l.trimEnd()),
+               [kOpcao.trimEnd(), kOpcao.trimEnd()], linhas.join('\n'));
+           await pagina.digita('1 X V\n');
+           await espera(pagina, kPergunta);
+           // As a link that bunches keystrokes gives "s", "3" and Enter:
+           // one piece of input.
+           await pagina.avalia(
+               `window.romanos.terminal.input('s3 X II\\r', true)`);
+           const texto = await espera(pagina, kPergunta);
+           assert.ok(texto.endsWith('O resultado e:  XX\n' + kPergunta), texto);
+           assert.ok((await tela(pagina)).includes(kOpcao + '3 X II'));
+           await pagina.digita('n');
+           await espera(pagina, kPausa);
+           await pagina.semProblemas();
+         });
+
     test('Backspace edits the line; an arrow at the question is one key',
          async () => {
            const pagina = await abre();
