@@ -8,7 +8,10 @@
 // site, raw and gzipped.
 //   npm ci --prefix bench/lighthouse   (once: Lighthouse's own packages)
 //   node bench/pagina.mjs [--vezes N] [--vezes-lighthouse N]
-//        [--site build-web/site] [--readme] [--sem-lighthouse]
+//        [--site build-web/site] [--contra OTHER_SITE] [--readme] [--sem-lighthouse]
+// --contra also measures another site (an older build, say) in turn with
+// this one, run for run, so that both see the same load on a shared
+// machine; its figures are printed after this one's, never put in the README.
 // --readme also puts them in bench/README.md, in its section "## The page",
 // with the commit, the date and the load average they were measured under.
 import {execFileSync} from 'node:child_process';
@@ -30,6 +33,7 @@ const {values: opcoes} = parseArgs({
     // time on a shared machine: each figure is the median of several.
     'vezes-lighthouse': {type: 'string', default: '5'},
     site: {type: 'string'},
+    contra: {type: 'string'},
     readme: {type: 'boolean', default: false},
     'sem-lighthouse': {type: 'boolean', default: false},
   },
@@ -66,38 +70,50 @@ const tipos = {
   '.webmanifest': 'application/manifest+json',
 };
 const kComprime = new Set(['.html', '.js', '.css', '.svg', '.wasm', '.webmanifest']);
-// What a visit over http fetched, for its size.
-const pedidos = new Map();
-const comprimidos = new Map();
-for (const arquivo of await arquivos(site)) {
-  if (kComprime.has(path.extname(arquivo))) {
-    comprimidos.set('/' + path.relative(site, arquivo).split(path.sep).join('/'),
-                    gzipSync(await readFile(arquivo)));
-  }
-}
-const servidor = http.createServer(async (pedido, resposta) => {
-  let caminho = new URL(pedido.url, 'http://x').pathname;
-  if (caminho.endsWith('/')) caminho += 'index.html';
-  try {
-    let corpo = await readFile(path.join(site, caminho));
-    const tipo = path.extname(caminho);
-    const cabecalhos = {
-      'Content-Type': tipos[tipo] || 'application/octet-stream',
-      'Cache-Control': 'max-age=3600',
-    };
-    if (kComprime.has(tipo) && /gzip/.test(pedido.headers['accept-encoding'] || '')) {
-      corpo = comprimidos.get(caminho) || gzipSync(corpo);
-      cabecalhos['Content-Encoding'] = 'gzip';
+// Serves pasta; resolves to its address.
+async function serve(pasta) {
+  const comprimidos = new Map();
+  for (const arquivo of await arquivos(pasta)) {
+    if (kComprime.has(path.extname(arquivo))) {
+      comprimidos.set('/' + path.relative(pasta, arquivo).split(path.sep).join('/'),
+                      gzipSync(await readFile(arquivo)));
     }
-    resposta.writeHead(200, cabecalhos);
-    resposta.end(corpo);
-  } catch {
-    resposta.writeHead(404);
-    resposta.end();
   }
-});
-await new Promise((r) => servidor.listen(0, '127.0.0.1', r));
-const url = `http://127.0.0.1:${servidor.address().port}/`;
+  const servidor = http.createServer(async (pedido, resposta) => {
+    let caminho = new URL(pedido.url, 'http://x').pathname;
+    if (caminho.endsWith('/')) caminho += 'index.html';
+    try {
+      let corpo = await readFile(path.join(pasta, caminho));
+      const tipo = path.extname(caminho);
+      const cabecalhos = {
+        'Content-Type': tipos[tipo] || 'application/octet-stream',
+        'Cache-Control': 'max-age=3600',
+      };
+      if (kComprime.has(tipo) && /gzip/.test(pedido.headers['accept-encoding'] || '')) {
+        corpo = comprimidos.get(caminho) || gzipSync(corpo);
+        cabecalhos['Content-Encoding'] = 'gzip';
+      }
+      resposta.writeHead(200, cabecalhos);
+      resposta.end(corpo);
+    } catch {
+      resposta.writeHead(404);
+      resposta.end();
+    }
+  });
+  await new Promise((r) => servidor.listen(0, '127.0.0.1', r));
+  servidores.push(servidor);
+  return `http://127.0.0.1:${servidor.address().port}/`;
+}
+const servidores = [];
+const url = await serve(site);
+// This site first; the one to compare with, if any, after it.
+const alvos = [{site, url, figuras: [], bloqueios: []}];
+if (opcoes.contra) {
+  const outro = path.resolve(opcoes.contra);
+  alvos.push({site: outro, url: await serve(outro), figuras: [], bloqueios: []});
+}
+// Run i takes the sites in turn, starting with a different one each time.
+const emTurnos = (i) => (i % 2 ? [...alvos].reverse() : alvos);
 
 const mediana = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 
@@ -112,23 +128,25 @@ async function ate(pagina) {
 
 // --- first prompt ---
 
-const figuras = [];
 for (const motor of vezes > 0 ? motoresPedidos() : []) {
   const navegador = await abreMotor(motor);
-  const frio = [];
-  const quente = [];
+  const medidas = alvos.map((alvo) => ({alvo, frio: [], quente: []}));
   for (let i = 0; i < vezes; ++i) {
-    const pagina = await navegador.abre();
-    await pagina.vai(url);
-    frio.push(await ate(pagina));
-    await pagina.vai('about:blank');
-    await pagina.vai(url);
-    quente.push(await ate(pagina));
-    await pagina.fecha();
+    for (const alvo of emTurnos(i)) {
+      const {frio, quente} = medidas.find((m) => m.alvo === alvo);
+      const pagina = await navegador.abre();
+      await pagina.vai(alvo.url);
+      frio.push(await ate(pagina));
+      await pagina.vai('about:blank');
+      await pagina.vai(alvo.url);
+      quente.push(await ate(pagina));
+      await pagina.fecha();
+    }
   }
   await navegador.fecha();
-  figuras.push({motor, frio, quente});
+  for (const {alvo, frio, quente} of medidas) alvo.figuras.push({motor, frio, quente});
 }
+const {figuras} = alvos[0];
 cargas.push(os.loadavg());
 
 // --- Lighthouse ---
@@ -198,72 +216,73 @@ if (!opcoes['sem-lighthouse']) {
 // and a CPU four times slower (Lighthouse's mobile slowdown), the page
 // served as above; each task of over 50 ms from the first paint until the
 // page has been quiet for a second after its first prompt counts its time
-// past 50 ms. Median of as many runs as Lighthouse's.
-async function bloqueio() {
+// past 50 ms. One run; the figure is the median of as many as Lighthouse's.
+async function bloqueio(endereco) {
   const {chromium} = await import('playwright-core');
   const navegador = await chromium.launch({executablePath: executaveis.chromium});
-  const medidas = [];
   try {
-    for (let i = 0; i < vezesLighthouse; ++i) {
-      const contexto = await navegador.newContext({
-        viewport: {width: 412, height: 915},
-        deviceScaleFactor: 2.625,
-        isMobile: true,
-        hasTouch: true,
-      });
-      await contexto.addInitScript(() => {
-        window.tarefasLongas = [];
-        new PerformanceObserver((lista) => {
-          for (const e of lista.getEntries()) window.tarefasLongas.push([e.startTime, e.duration]);
-        }).observe({type: 'longtask', buffered: true});
-      });
-      const pagina = await contexto.newPage();
-      const cdp = await contexto.newCDPSession(pagina);
-      await cdp.send('Emulation.setCPUThrottlingRate', {rate: 4});
-      await pagina.goto(url);
-      await pagina.waitForFunction(() => window.romanos?.atual?.prontaEm, null,
-                                   {timeout: 60000, polling: 50});
-      await pagina.waitForTimeout(1000);
-      const {tarefas, fcp, pronta} = await pagina.evaluate(() => ({
-        tarefas: window.tarefasLongas,
-        fcp: performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? 0,
-        pronta: window.romanos.atual.prontaEm,
-      }));
-      const tbt = tarefas.reduce(
-          (soma, [inicio, duracao]) =>
-              soma + Math.max(0, inicio + duracao - Math.max(inicio, fcp) - 50),
-          0);
-      medidas.push({tbt, fcp, pronta});
-      await contexto.close();
-    }
+    const contexto = await navegador.newContext({
+      viewport: {width: 412, height: 915},
+      deviceScaleFactor: 2.625,
+      isMobile: true,
+      hasTouch: true,
+    });
+    await contexto.addInitScript(() => {
+      window.tarefasLongas = [];
+      new PerformanceObserver((lista) => {
+        for (const e of lista.getEntries()) window.tarefasLongas.push([e.startTime, e.duration]);
+      }).observe({type: 'longtask', buffered: true});
+    });
+    const pagina = await contexto.newPage();
+    const cdp = await contexto.newCDPSession(pagina);
+    await cdp.send('Emulation.setCPUThrottlingRate', {rate: 4});
+    await pagina.goto(endereco);
+    await pagina.waitForFunction(() => window.romanos?.atual?.prontaEm, null,
+                                 {timeout: 60000, polling: 50});
+    await pagina.waitForTimeout(1000);
+    const {tarefas, fcp, pronta} = await pagina.evaluate(() => ({
+      tarefas: window.tarefasLongas,
+      fcp: performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? 0,
+      pronta: window.romanos.atual.prontaEm,
+    }));
+    const tbt = tarefas.reduce(
+        (soma, [inicio, duracao]) =>
+            soma + Math.max(0, inicio + duracao - Math.max(inicio, fcp) - 50),
+        0);
+    await contexto.close();
+    return {tbt, fcp, pronta};
   } finally {
     await navegador.close();
   }
-  return medidas;
 }
 
-const bloqueios = await bloqueio();
+for (let i = 0; i < vezesLighthouse; ++i) {
+  for (const alvo of emTurnos(i)) alvo.bloqueios.push(await bloqueio(alvo.url));
+}
+const {bloqueios} = alvos[0];
 cargas.push(os.loadavg());
-servidor.close();
+for (const servidor of servidores) servidor.close();
 
 // --- sizes ---
 
-let bruto = 0;
-let comGzip = 0;
-let brutoHttp = 0;
-let gzipHttp = 0;
 // From file:// the page loads the WebAssembly inside a script instead.
 const soDeArquivo = new Set(['romanos-wasm.js']);
-for (const arquivo of await arquivos(site)) {
-  const corpo = await readFile(arquivo);
-  const g = gzipSync(corpo, {level: 9}).length;
-  bruto += corpo.length;
-  comGzip += g;
-  if (!soDeArquivo.has(path.basename(arquivo))) {
-    brutoHttp += corpo.length;
-    gzipHttp += g;
+async function tamanhos(pasta) {
+  const t = {bruto: 0, comGzip: 0, brutoHttp: 0, gzipHttp: 0};
+  for (const arquivo of await arquivos(pasta)) {
+    const corpo = await readFile(arquivo);
+    const g = gzipSync(corpo, {level: 9}).length;
+    t.bruto += corpo.length;
+    t.comGzip += g;
+    if (!soDeArquivo.has(path.basename(arquivo))) {
+      t.brutoHttp += corpo.length;
+      t.gzipHttp += g;
+    }
   }
+  return t;
 }
+for (const alvo of alvos) alvo.tamanhos = await tamanhos(alvo.site);
+const {bruto, comGzip, brutoHttp, gzipHttp} = alvos[0].tamanhos;
 
 // --- report ---
 
@@ -272,26 +291,35 @@ const diz = (l) => {
   linhas.push(l);
   console.log(l);
 };
-for (const {motor, frio, quente} of figuras) {
-  diz(`${motor}: navigation to first prompt, median of ${vezes}: cold ${
-      mediana(frio).toFixed(0)} ms, warm ${mediana(quente).toFixed(0)} ms`);
-  diz(`  cold runs: ${frio.map((t) => t.toFixed(0)).join(' ')}`);
-  diz(`  warm runs: ${quente.map((t) => t.toFixed(0)).join(' ')}`);
+const ms0 = (v) => `${mediana(v).toFixed(0)} ms`;
+// A site's figures; Lighthouse's only for this one.
+function relata({figuras, bloqueios, tamanhos: t}, diz) {
+  for (const {motor, frio, quente} of figuras) {
+    diz(`${motor}: navigation to first prompt, median of ${vezes}: cold ${
+        mediana(frio).toFixed(0)} ms, warm ${mediana(quente).toFixed(0)} ms`);
+    diz(`  cold runs: ${frio.map((v) => v.toFixed(0)).join(' ')}`);
+    diz(`  warm runs: ${quente.map((v) => v.toFixed(0)).join(' ')}`);
+  }
+  diz(`site: ${t.bruto} bytes raw, ${t.comGzip} bytes gzipped (each file, level 9); ` +
+      `without what only file:// loads: ${t.brutoHttp} raw, ${t.gzipHttp} gzipped`);
+  diz(`blocking time, chromium at 412x915 with the CPU slowed 4x, median of ${
+      bloqueios.length}: ${ms0(bloqueios.map((b) => b.tbt))} (first paint ${
+      ms0(bloqueios.map((b) => b.fcp))}, first prompt ${
+      ms0(bloqueios.map((b) => b.pronta))}; each run: ${
+      bloqueios.map((b) => b.tbt.toFixed(0)).join(' ')})`);
 }
+if (alvos.length > 1) diz(`${path.relative(raiz, site) || site}:`);
+relata(alvos[0], diz);
 for (const [forma, n] of Object.entries(notas)) {
   diz(`lighthouse ${forma}: performance ${n.desempenho}, accessibility ${
       n.acessibilidade}, best practices ${n.praticas}, SEO ${n.seo}; TBT ${
       n.bloqueio} ms, FCP ${n.fcp} ms, LCP ${n.lcp} ms (medians; performance/TBT of each run: ${
       n.todas})`);
 }
-diz(`site: ${bruto} bytes raw, ${comGzip} bytes gzipped (each file, level 9); ` +
-    `without what only file:// loads: ${brutoHttp} raw, ${gzipHttp} gzipped`);
-const ms0 = (v) => `${mediana(v).toFixed(0)} ms`;
-diz(`blocking time, chromium at 412x915 with the CPU slowed 4x, median of ${
-    bloqueios.length}: ${ms0(bloqueios.map((b) => b.tbt))} (first paint ${
-    ms0(bloqueios.map((b) => b.fcp))}, first prompt ${
-    ms0(bloqueios.map((b) => b.pronta))}; each run: ${
-    bloqueios.map((b) => b.tbt.toFixed(0)).join(' ')})`);
+for (const outro of alvos.slice(1)) {
+  console.log(`${outro.site}, measured in turn with it:`);
+  relata(outro, (l) => console.log(l));
+}
 const carga = cargas.map((c) => c[0].toFixed(2)).join(', ');
 const quando = `at the start, after the engines${notas.celular ? ', after Lighthouse' : ''}, at the end`;
 diz(`load average (1 min) ${quando}: ${carga}`);
