@@ -4,7 +4,8 @@
 //   a key) are kept apart, each in its order.
 // - The question and the pause take the next typed key, never text typed
 //   ahead. What comes in the same burst as that key is typed ahead; a
-//   burst with a line end in it is a paste, typed ahead whole.
+//   burst with a line end in it is a paste, typed ahead whole, unless it
+//   starts with "go on" at the question (keys bunched by a slow link).
 // - A line prompt takes the text typed ahead first, then typed keys,
 //   through the editor, which shows it all at the prompt as it takes it.
 //   What comes in the same burst as the key that ends a line is typed ahead
