@@ -47,21 +47,22 @@ testing::AssertionResult esperaTela(
   }
 }
 
-// What the screen holds, cell by cell, with no blanks: what a person reads.
-std::string lido(const Emulador& e) {
-  std::string r;
-  for (char c : e.escrito(0)) {
-    if (c != ' ') r += c;
-  }
-  return r;
-}
-
 std::string semBrancos(const std::string& s) {
   std::string r;
   for (char c : s) {
     if (c != ' ') r += c;
   }
   return r;
+}
+
+// What the screen holds, cell by cell, with no blanks: what a person reads.
+std::string lido(const Emulador& e) { return semBrancos(e.escrito(0)); }
+
+// The cursor on the cell that holds texto.
+std::function<bool(const Emulador&)> cursorSobre(const std::string& texto) {
+  return [texto](const Emulador& e) {
+    return e.naCelula(e.cursor().row, e.cursor().col) == texto;
+  };
 }
 
 // A text of the program's as the terminal gets it: a line end is a
@@ -99,19 +100,10 @@ TEST_P(NaLargura, LargurasDosEmojiComoOTerminalDesenha) {
       [](const Emulador& e) { return terminaCom(lido(e), "\U0001F3FDb"); },
       "the line typed"));
   t.digita("\x1b[D");
-  ASSERT_TRUE(esperaTela(
-      t, w,
-      [](const Emulador& e) {
-        return e.naCelula(e.cursor().row, e.cursor().col) == "b";
-      },
-      "the cursor on the b"));
+  ASSERT_TRUE(esperaTela(t, w, cursorSobre("b"), "the cursor on the b"));
   t.digita("\x1b[D");
-  ASSERT_TRUE(esperaTela(
-      t, w,
-      [](const Emulador& e) {
-        return e.naCelula(e.cursor().row, e.cursor().col) == "\U0001F44D";
-      },
-      "the cursor on the thumb, the skin tone and all"));
+  ASSERT_TRUE(esperaTela(t, w, cursorSobre("\U0001F44D"),
+                         "the cursor on the thumb, the skin tone and all"));
   t.digita("\x1b[F\x15XIV");
   ASSERT_TRUE(esperaTela(
       t, w,
@@ -208,25 +200,12 @@ TEST(TelaNoTerminal, RespostaJuntaComAOpcao) {
 // link: Left is still Left. A machine that stretched a gap past the
 // program's wait shows nothing, and the run is made again.
 TEST(TelaNoTerminal, EnlaceLentoMantemAsSetas) {
-  using Relogio = std::chrono::steady_clock;
-  const std::string bytes = "XV\x1b[DI";
   for (int vez = 0; vez < 5; ++vez) {
     Terminal t({kPrograma}, {"LC_ALL=C.UTF-8"}, false, 80);
     ASSERT_TRUE(t.espera("Opcao: "));
     t.digita("1\n");
     ASSERT_TRUE(t.espera(primeiro));
-    bool aTempo = true;
-    Relogio::time_point anterior{};
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      const Relogio::time_point antes = Relogio::now();
-      t.digita(std::string(1, bytes[i]));
-      if (i > 0 && Relogio::now() - anterior > std::chrono::milliseconds(450)) {
-        aTempo = false;
-      }
-      anterior = antes;
-      t.aguarda(260);
-    }
-    if (!aTempo) continue;
+    if (!t.digitaAosPoucos("XV\x1b[DI", 260, 450)) continue;
     ASSERT_TRUE(esperaTela(
         t, 80,
         [](const Emulador& e) {

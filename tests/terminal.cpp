@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -236,6 +237,24 @@ bool Terminal::aindaRodaApos(long ms) {
   if (terminou_ || waitpid(pid_, &status, WNOHANG) != pid_) return !terminou_;
   terminou_ = true;
   return false;
+}
+
+bool Terminal::digitaAosPoucos(const std::string& teclas, long pausaMs,
+                               long limiteMs) {
+  using Relogio = std::chrono::steady_clock;
+  bool aTempo = true;
+  Relogio::time_point anterior{};
+  for (std::size_t i = 0; i < teclas.size(); ++i) {
+    const Relogio::time_point antes = Relogio::now();
+    digita(std::string(1, teclas[i]));
+    if (i > 0 &&
+        Relogio::now() - anterior > std::chrono::milliseconds(limiteMs)) {
+      aTempo = false;
+    }
+    anterior = antes;
+    aguarda(pausaMs);
+  }
+  return aTempo;
 }
 
 void Terminal::sinaliza(int sinal) { kill(pid_, sinal); }

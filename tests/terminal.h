@@ -53,6 +53,11 @@ class Terminal {
   void envia(const std::string& texto, std::size_t pedaco, int pausaMs);
   // Reads the screen for ms milliseconds.
   void aguarda(long ms);
+  // Types teclas a byte at a time, pausaMs apart: false if the machine
+  // stretched a gap past limiteMs, counted from before one write to after
+  // the next, so that a writer held back between its look at the clock and
+  // its write counts too. Such a run shows nothing of the program.
+  bool digitaAosPoucos(const std::string& teclas, long pausaMs, long limiteMs);
   termios modo() const;
   // Waits until the key mode is on (or off) as the program switches it.
   testing::AssertionResult esperaModoTecla(bool ligado);

@@ -872,28 +872,12 @@ TEST(Terminal, ColagemGrandeNoMeioDaLinha) {
 
 // Each split 150 ms, longer than the first wait for the rest of a key, and
 // well within today's. A loaded machine can stretch a pause past 180 ms,
-// and such a run shows nothing: it is run again. The gap
-// counted runs from before one piece is written to after the next is, so
-// that a writer held back between its look at the clock and its write
-// counts too.
+// and such a run shows nothing: it is run again.
 TEST_P(TeclaComposta, EmPedacosDe150msContaComoUmaTecla) {
-  using Relogio = std::chrono::steady_clock;
-  const std::string bytes = GetParam().bytes;
   for (int vez = 0; vez < 5; ++vez) {
     Terminal t = romanos(GetParam().locale);
     ASSERT_TRUE(chegaAPergunta(t));
-    bool aTempo = true;
-    Relogio::time_point anterior{};
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      const Relogio::time_point antes = Relogio::now();
-      t.digita(std::string(1, bytes[i]));
-      if (i > 0 && Relogio::now() - anterior > std::chrono::milliseconds(180)) {
-        aTempo = false;
-      }
-      anterior = antes;
-      t.aguarda(150);
-    }
-    if (!aTempo) continue;
+    if (!t.digitaAosPoucos(GetParam().bytes, 150, 180)) continue;
     ASSERT_TRUE(t.espera(kInvalida + kPergunta));
     t.aguarda(250);
     EXPECT_EQ(conta(t.tela(), "Opcao Invalida"), 1u) << t.tela();
