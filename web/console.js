@@ -125,11 +125,8 @@ class ConsoleRomanos {
     this.posicaoNaEntrada = 0;
     this.escrita = new Cauda(guarda);
     this.interrompido = false;
-    // What was typed and not yet taken, in pieces; the first from
-    // inicioDaPrimeira on.
+    // What was typed and not yet taken, in pieces, oldest first.
     this.pedacos = [];
-    this.cabeca = 0;
-    this.inicioDaPrimeira = 0;
     this.acorda = null;
     this.vezDesde = 0;
     // How the program marks pastes, as it tells as it starts:
@@ -211,24 +208,18 @@ class ConsoleRomanos {
   }
 
   tomaTeclas(capacidade) {
-    if (this.cabeca === this.pedacos.length) return new Uint8Array(0);
-    const pedaco = this.pedacos[this.cabeca];
-    const fim = Math.min(pedaco.length, this.inicioDaPrimeira + capacidade);
-    const parte = pedaco.subarray(this.inicioDaPrimeira, fim);
-    this.inicioDaPrimeira = fim;
-    if (fim === pedaco.length) {
-      this.pedacos[this.cabeca++] = null;
-      this.inicioDaPrimeira = 0;
-      if (this.cabeca === this.pedacos.length) {
-        this.pedacos = [];
-        this.cabeca = 0;
-      }
+    if (this.pedacos.length === 0) return new Uint8Array(0);
+    const pedaco = this.pedacos[0];
+    if (pedaco.length > capacidade) {
+      this.pedacos[0] = pedaco.subarray(capacidade);
+      return pedaco.subarray(0, capacidade);
     }
-    return parte;
+    this.pedacos.shift();
+    return pedaco;
   }
 
   haTeclas() {
-    return this.cabeca < this.pedacos.length;
+    return this.pedacos.length > 0;
   }
 
   // Waits until something is typed, or esperaMs has passed (-1: no
