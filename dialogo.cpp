@@ -244,7 +244,6 @@ Saida::Saida(Destino destino) : destino_(std::move(destino)) {}
 void Saida::escreve(const char* texto) { escreve(texto, std::strlen(texto)); }
 
 void Saida::escreve(const char* texto, std::size_t tamanho) {
-  acompanhaLinha(texto, tamanho);
   while (tamanho > 0) {
     if (usado_ == sizeof buffer_) descarrega();
     const std::size_t cabe = sizeof buffer_ - usado_;
@@ -254,22 +253,6 @@ void Saida::escreve(const char* texto, std::size_t tamanho) {
     texto += parte;
     tamanho -= parte;
   }
-}
-
-void Saida::acompanhaLinha(const char* texto, std::size_t tamanho) {
-  for (std::size_t i = tamanho; i > 0; --i) {
-    if (texto[i - 1] == '\n' || texto[i - 1] == '\r') {
-      texto += i;
-      tamanho -= i;
-      tamanhoLinha_ = 0;
-      break;
-    }
-  }
-  const std::size_t cabe = sizeof linha_ - 1 - tamanhoLinha_;
-  const std::size_t parte = tamanho < cabe ? tamanho : cabe;
-  std::memcpy(linha_ + tamanhoLinha_, texto, parte);
-  tamanhoLinha_ += parte;
-  linha_[tamanhoLinha_] = '\0';
 }
 
 void Saida::descarrega() {

@@ -18,25 +18,11 @@ class Saida {
   void escreve(const char* texto);
   void escreve(const char* texto, std::size_t tamanho);
   void descarrega();
-  // What has been written since the last line end or carriage return (its
-  // start, if long), so that a prompt can be shown again.
-  static constexpr std::size_t kLinhaAtual = 128;
-  const char* linhaAtual() const { return linha_; }
-  // The screen went on to a new line outside this output: a line end
-  // echoed as it was typed.
-  void linhaTerminadaNaTela() {
-    tamanhoLinha_ = 0;
-    linha_[0] = '\0';
-  }
 
  private:
-  void acompanhaLinha(const char* texto, std::size_t tamanho);
-
   Destino destino_;
   std::size_t usado_ = 0;
   char buffer_[4096];
-  std::size_t tamanhoLinha_ = 0;
-  char linha_[kLinhaAtual] = "";
 };
 
 // The one stream the option and the numerals come from, so that a line typed

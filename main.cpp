@@ -1,7 +1,7 @@
 // romanos: a console calculator for Roman numerals.
 #include "dialogo.h"
 #include "linha/console.h"
-#include "linha/teclado.h"
+#include "linha/linha_no_console.h"
 #include "linha_de_comando.h"
 
 int main(int argc, char* argv[]) {
@@ -10,8 +10,8 @@ int main(int argc, char* argv[]) {
   const int status = respondeArgumentos(argc, argv);
   if (status >= 0) return status;
   console::inicia();
+  if (console::temTeclado()) return executaDialogoNoConsole();
   Saida saida(console::escreveSaida);
-  if (console::temTeclado()) return executaDialogoNoConsole(saida);
   Entrada entrada(console::leEntrada, &saida);
   TecladoDaEntrada teclado(entrada);
   return executaDialogo(entrada, saida, teclado);

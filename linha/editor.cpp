@@ -48,15 +48,6 @@ Posicao saiDaMargem(Posicao p, std::size_t largura, std::string& bytes) {
   return Posicao{p.linha + 1, 0};
 }
 
-std::string latin1ParaUtf8(const std::string& texto) {
-  std::string r;
-  for (const char ch : texto) {
-    char bytes[2];
-    r.append(bytes, utf8::deLatin1(static_cast<unsigned char>(ch), bytes));
-  }
-  return r;
-}
-
 }  // namespace
 
 // One grapheme at a time: a Tab as the spaces up to the next tab stop of
@@ -185,21 +176,8 @@ Quadro desenha(const Linha& linha, const Aparencia& aparencia,
 Editor::Editor(const console::Edicao& edicao, const Aparencia& aparencia)
     : edicao_(edicao), aparencia_(aparencia) {}
 
-void Editor::comeca(const std::string& promptLatin1, std::size_t largura) {
-  auto exibido = [this](const std::string& latin1) {
-    return aparencia_.utf8 ? latin1ParaUtf8(latin1) : latin1;
-  };
-  // Text handed over by Ctrl-D stays on the row, before what the program
-  // wrote behind it.
-  if (!entregue_.empty() &&
-      promptLatin1.compare(0, promptLatin1_.size(), promptLatin1_) == 0) {
-    linha_.prompt +=
-        entregue_ + exibido(promptLatin1.substr(promptLatin1_.size()));
-  } else {
-    linha_.prompt = exibido(promptLatin1);
-  }
-  entregue_.clear();
-  promptLatin1_ = promptLatin1;
+void Editor::comeca(const std::string& prompt, std::size_t largura) {
+  linha_.prompt = prompt;
   linha_.texto.clear();
   linha_.cursor = 0;
   largura_ = largura;
@@ -419,7 +397,6 @@ Editor::Fim Editor::fimDeLinha() {
     historico_.push_back(linha_.texto);
   }
   entregaNova(linha_.texto + '\n');
-  entregue_.clear();
   return Fim::linha;
 }
 
@@ -430,7 +407,6 @@ Editor::Fim Editor::fimDaEntrada() {
   if (linha_.texto.empty()) return Fim::entrada;
   move(linha_.texto.size());
   entregaNova(linha_.texto);
-  entregue_ += linha_.texto;
   return Fim::semFimDeLinha;
 }
 

@@ -73,11 +73,11 @@ class Editor {
 
   Editor(const console::Edicao& edicao, const Aparencia& aparencia);
 
-  // A new line at a prompt now on the screen, written by the program in
-  // Latin-1, with the cursor behind it: shown there by the terminal, or,
-  // when standard output is not the terminal, by whatever it goes through
-  // (romanos | tee log).
-  void comeca(const std::string& promptLatin1, std::size_t largura);
+  // A new line behind what its row already shows (the prompt, as the
+  // display shows it), with the cursor after it: shown there by the
+  // terminal, or, when standard output is not the terminal, by whatever it
+  // goes through (romanos | tee log).
+  void comeca(const std::string& prompt, std::size_t largura);
   void mudaAparencia(const Aparencia& aparencia) { aparencia_ = aparencia; }
   void mudaEdicao(const console::Edicao& edicao) { edicao_ = edicao; }
 
@@ -143,9 +143,6 @@ class Editor {
   // Where the terminal's cursor is, and the line's end, as last drawn.
   Posicao cursor_;
   Posicao fim_;
-  // The prompt as the program wrote it, and text handed over behind it.
-  std::string promptLatin1_;
-  std::string entregue_;
   bool literal_ = false;
   std::string pronta_;
   std::size_t entregueDaPronta_ = 0;

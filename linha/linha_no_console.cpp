@@ -8,10 +8,14 @@
 #include "linha/tela_editavel.h"
 #include "linha/texto_adiantado.h"
 
-LinhaNoConsole::LinhaNoConsole(Saida& saida, console::Linhas linhas,
-                               editor::Editor& editor,
+LinhaNoConsole::LinhaNoConsole(Saida& saida, LinhaAtual& linhaAtual,
+                               console::Linhas linhas, editor::Editor& editor,
                                TecladoDoConsole& teclado)
-    : saida_(saida), linhas_(linhas), editor_(editor), teclado_(teclado) {
+    : saida_(saida),
+      linhaAtual_(linhaAtual),
+      linhas_(linhas),
+      editor_(editor),
+      teclado_(teclado) {
   if (linhas_.editavel == nullptr) return;
   editor::Aparencia aparencia;
   aparencia.utf8 = console::tecladoUtf8();
@@ -74,9 +78,9 @@ void LinhaNoConsole::terminadaNaTela(const char* linha, std::size_t tamanho) {
   for (std::size_t i = 0; emBranco && i < tamanho; ++i) {
     emBranco = ehBranco(static_cast<unsigned char>(linha[i]));
   }
-  const std::string prompt = saida_.linhaAtual();
-  saida_.linhaTerminadaNaTela();
-  if (emBranco) saida_.escreve(prompt.c_str());
+  const std::string prompt = linhaAtual_.doPrograma();
+  linhaAtual_.terminada();
+  if (emBranco) saida_.escreve(prompt.data(), prompt.size());
 }
 
 // --- The line editor's keys ---
@@ -92,7 +96,7 @@ std::size_t LinhaNoConsole::colunas() const {
 editor::Editor::Fim LinhaNoConsole::editaLinha() {
   using Fim = editor::Editor::Fim;
   saida_.descarrega();
-  editor_.comeca(saida_.linhaAtual(), colunas());
+  editor_.comeca(linhaAtual_.exibida(editor_.aparencia().utf8), colunas());
   TextoAdiantado& adiantado = teclado_.adiantado();
   for (;;) {
     Fim fim = Fim::nao;
@@ -122,7 +126,8 @@ editor::Editor::Fim LinhaNoConsole::editaLinha() {
     } else {
       console::Tecla tecla;
       bool doTeclado = false;
-      if (!teclado_.teclaDaLinha(tecla, doTeclado)) {
+      if (!teclado_.teclaDigitada(tecla, doTeclado,
+                                  TecladoDoConsole::EsperaPor::linha)) {
         if (teclado_.colou()) continue;
         // The keyboard is gone: what was typed is handed over, then the
         // input ends.
@@ -141,12 +146,34 @@ editor::Editor::Fim LinhaNoConsole::editaLinha() {
     }
     if (fim != Fim::nao) {
       teclado_.descarregaEco();
+      // What the line showed of itself stays on the row only after
+      // Ctrl-D, which hands it over with no line end.
+      const std::string& pronta = editor_.pronta();
       if (fim == Fim::linha && editor_.edicao().eco) {
-        const std::string& pronta = editor_.pronta();
         terminadaNaTela(pronta.data(), pronta.size());
+      } else if (fim == Fim::semFimDeLinha && editor_.edicao().eco) {
+        linhaAtual_.digitada(pronta);
       }
       linhaPelaMetade_ = fim == Fim::semFimDeLinha;
       return fim;
     }
   }
+}
+
+int executaDialogoNoConsole() {
+  const console::Linhas linhas = console::linhas();
+  LinhaAtual linhaAtual;
+  Saida saida([&linhaAtual](const char* texto, std::size_t tamanho) {
+    linhaAtual.escrita(texto, tamanho);
+    console::escreveSaida(texto, tamanho);
+  });
+  editor::Editor editor{console::Edicao(), editor::Aparencia()};
+  TecladoDoConsole teclado(saida, linhaAtual, linhas, editor);
+  LinhaNoConsole linha(saida, linhaAtual, linhas, editor, teclado);
+  Entrada entrada(
+      [&linha](char* destino, std::size_t capacidade) {
+        return linha.leEntrada(destino, capacidade);
+      },
+      &saida);
+  return executaDialogo(entrada, saida, teclado);
 }

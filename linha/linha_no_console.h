@@ -10,13 +10,14 @@
 #include "dialogo.h"
 #include "linha/console.h"
 #include "linha/editor.h"
+#include "linha/linha_atual.h"
 #include "linha/teclado.h"
 
 class LinhaNoConsole {
  public:
   // Sets the editor up for the console's display and its editing keys.
-  LinhaNoConsole(Saida& saida, console::Linhas linhas, editor::Editor& editor,
-                 TecladoDoConsole& teclado);
+  LinhaNoConsole(Saida& saida, LinhaAtual& linhaAtual, console::Linhas linhas,
+                 editor::Editor& editor, TecladoDoConsole& teclado);
   LinhaNoConsole(const LinhaNoConsole&) = delete;
   LinhaNoConsole& operator=(const LinhaNoConsole&) = delete;
 
@@ -30,6 +31,7 @@ class LinhaNoConsole {
   void terminadaNaTela(const char* linha, std::size_t tamanho);
 
   Saida& saida_;
+  LinhaAtual& linhaAtual_;
   const console::Linhas linhas_;
   editor::Editor& editor_;
   TecladoDoConsole& teclado_;
@@ -38,5 +40,8 @@ class LinhaNoConsole {
   // pieces): the line that follows goes on with it.
   bool linhaPelaMetade_ = false;
 };
+
+// Runs the dialogue on the console's keyboard and its input stream.
+int executaDialogoNoConsole();
 
 #endif

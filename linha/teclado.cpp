@@ -24,10 +24,9 @@
 // as the next one is awaited, and a burst of keys is one write.
 #include "linha/teclado.h"
 
-#include <cstring>
+#include <string>
 #include <vector>
 
-#include "linha/linha_no_console.h"
 #include "linha/linha_propria.h"
 #include "linha/tela_editavel.h"
 
@@ -44,23 +43,16 @@ bool finalDeLinha(const console::Tecla& tecla) {
 
 // Key mode from before the first prompt is shown, so that nothing typed at
 // it is ever taken by the terminal's own line editing.
-TecladoDoConsole::TecladoDoConsole(Saida& saida, console::Linhas linhas,
+TecladoDoConsole::TecladoDoConsole(Saida& saida, const LinhaAtual& linhaAtual,
+                                   console::Linhas linhas,
                                    editor::Editor& editor)
-    : saida_(saida), linhas_(linhas), editor_(editor) {
+    : saida_(saida), linhaAtual_(linhaAtual), linhas_(linhas), editor_(editor) {
   if (linhas_.editavel != nullptr) console::ligaModoTecla();
 }
 
 TecladoDoConsole::~TecladoDoConsole() {
   descarregaEco();
   if (linhas_.editavel != nullptr) console::desligaModoTecla();
-}
-
-long TecladoDoConsole::recebe(console::Tecla& tecla, int esperaMs) {
-  if (esperaMs != 0) {
-    descarregaEco();
-    saida_.descarrega();
-  }
-  return console::leTecla(tecla, esperaMs);
 }
 
 // Keeps a key that is not taken now: pasted text, text typed ahead, or a
@@ -146,20 +138,17 @@ bool TecladoDoConsole::classificaRajada(const console::Tecla& primeira,
   return true;
 }
 
-bool TecladoDoConsole::teclaDaLinha(console::Tecla& tecla, bool& doTeclado) {
-  return proximaTeclaDigitada(tecla, doTeclado, true);
-}
-
 bool TecladoDoConsole::colou() {
   const bool colou = colada_;
   colada_ = false;
   return colou;
 }
 
-// The next typed key, kept or from the keyboard; pasted text that comes
-// meanwhile is kept for the prompts. False when the keyboard is gone.
-bool TecladoDoConsole::proximaTeclaDigitada(console::Tecla& tecla,
-                                            bool& doTeclado, bool editando) {
+// Pasted text that comes meanwhile is kept for the prompts. Before it
+// waits, what is to be shown goes out.
+bool TecladoDoConsole::teclaDigitada(console::Tecla& tecla, bool& doTeclado,
+                                     EsperaPor esperaPor) {
+  const bool editando = esperaPor == EsperaPor::linha;
   doTeclado = false;
   if (!teclas_.empty()) {
     tecla = teclas_.front();
@@ -167,7 +156,9 @@ bool TecladoDoConsole::proximaTeclaDigitada(console::Tecla& tecla,
     return true;
   }
   for (;;) {
-    const long n = recebe(tecla, -1);
+    descarregaEco();
+    saida_.descarrega();
+    const long n = console::leTecla(tecla, -1);
     if (n == console::kRetomado) {
       if (editando) {
         editor_.retomado();
@@ -206,9 +197,8 @@ bool TecladoDoConsole::proximaTeclaDigitada(console::Tecla& tecla,
 // Back from a stop: the question may have scrolled away or been overdrawn
 // by the shell, so it is shown again where the cursor is.
 void TecladoDoConsole::mostraDeNovo() {
-  char linha[sizeof "\r" + Saida::kLinhaAtual] = "\r";
-  std::strcat(linha, saida_.linhaAtual());
-  saida_.escreve(linha);
+  const std::string linha = "\r" + linhaAtual_.doPrograma();
+  saida_.escreve(linha.data(), linha.size());
   saida_.descarrega();
 }
 
@@ -235,10 +225,10 @@ int TecladoDoConsole::leTecla(Para para) {
 
   console::Tecla tecla;
   bool doTeclado = false;
-  bool veio = proximaTeclaDigitada(tecla, doTeclado, false);
+  bool veio = teclaDigitada(tecla, doTeclado, EsperaPor::tecla);
   while (veio && doTeclado &&
          !classificaRajada(tecla, linhasSaoDaEntrada, para)) {
-    veio = proximaTeclaDigitada(tecla, doTeclado, false);
+    veio = teclaDigitada(tecla, doTeclado, EsperaPor::tecla);
   }
   if (consoleEdita) console::desligaModoTecla();
   if (!veio) return semTecla;
@@ -255,17 +245,4 @@ void TecladoDoConsole::descarregaEco() {
   if (eco.empty()) return;
   saida_.descarrega();
   linhas_.editavel->ecoa(eco.data(), eco.size());
-}
-
-int executaDialogoNoConsole(Saida& saida) {
-  const console::Linhas linhas = console::linhas();
-  editor::Editor editor{console::Edicao(), editor::Aparencia()};
-  TecladoDoConsole teclado(saida, linhas, editor);
-  LinhaNoConsole linha(saida, linhas, editor, teclado);
-  Entrada entrada(
-      [&linha](char* destino, std::size_t capacidade) {
-        return linha.leEntrada(destino, capacidade);
-      },
-      &saida);
-  return executaDialogo(entrada, saida, teclado);
 }

@@ -11,13 +11,15 @@
 #include "dialogo.h"
 #include "linha/console.h"
 #include "linha/editor.h"
+#include "linha/linha_atual.h"
 #include "linha/texto_adiantado.h"
 
 class TecladoDoConsole final : public Teclado {
  public:
-  // The editor is the one whose echo goes out before each wait.
-  TecladoDoConsole(Saida& saida, console::Linhas linhas,
-                   editor::Editor& editor);
+  // The editor is the one whose echo goes out before each wait; the
+  // current row is what the question is shown again from.
+  TecladoDoConsole(Saida& saida, const LinhaAtual& linhaAtual,
+                   console::Linhas linhas, editor::Editor& editor);
   ~TecladoDoConsole() override;
   TecladoDoConsole(const TecladoDoConsole&) = delete;
   TecladoDoConsole& operator=(const TecladoDoConsole&) = delete;
@@ -26,10 +28,14 @@ class TecladoDoConsole final : public Teclado {
   int leTecla(Para para) override;
   bool temPessoa() const override { return true; }
 
-  // For a line being edited: the next typed key, kept or from the
-  // keyboard, and whether it came from the keyboard just now. False when
-  // the keyboard is gone, or when pasted text came instead (colou()).
-  bool teclaDaLinha(console::Tecla& tecla, bool& doTeclado);
+  // What a typed key is awaited for: a line being edited, or one key (the
+  // question's, the pause's).
+  enum class EsperaPor { linha, tecla };
+  // The next typed key, kept or from the keyboard, and whether it came
+  // from the keyboard just now. False when the keyboard is gone, or, for
+  // a line, when pasted text came instead (colou()).
+  bool teclaDigitada(console::Tecla& tecla, bool& doTeclado,
+                     EsperaPor esperaPor);
   // Whether pasted text came while a line waited for a key; asked once.
   bool colou();
   // What has already come behind the key that ended a line: typed ahead.
@@ -42,17 +48,15 @@ class TecladoDoConsole final : public Teclado {
   void descarregaEco();
 
  private:
-  long recebe(console::Tecla& tecla, int esperaMs);
   void guarda(const console::Tecla& tecla, bool digitadaEhTexto);
   void guardaRajada(bool digitadaEhTexto);
   bool classificaRajada(const console::Tecla& primeira, bool digitadaEhTexto,
                         Para para);
-  bool proximaTeclaDigitada(console::Tecla& tecla, bool& doTeclado,
-                            bool editando);
   void mostraDeNovo();
   void guardaLinhasDigitadas();
 
   Saida& saida_;
+  const LinhaAtual& linhaAtual_;
   const console::Linhas linhas_;
   editor::Editor& editor_;
   bool emColagem_ = false;
@@ -63,8 +67,5 @@ class TecladoDoConsole final : public Teclado {
   TextoAdiantado adiantado_;
   bool fimNaFila_ = false;
 };
-
-// Runs the dialogue on the console's keyboard and its input stream.
-int executaDialogoNoConsole(Saida& saida);
 
 #endif

@@ -1,7 +1,5 @@
 // The console's keyboard in process, on a scripted console: which typed
 // key answers a question and which goes to a line, and the line editor.
-#include "linha/teclado.h"
-
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "linha/console.h"
+#include "linha/linha_no_console.h"
 #include "tests/console_roteirizado.h"
 #include "tests/sessoes.h"
 
@@ -22,10 +21,7 @@ class TecladoDoConsoleTest : public testing::Test {
   void SetUp() override { roteiro = ConsoleRoteirizado(); }
 
   // The dialogue as main runs it when there is a keyboard.
-  int executa() {
-    Saida saida(console::escreveSaida);
-    return executaDialogoNoConsole(saida);
-  }
+  int executa() { return executaDialogoNoConsole(); }
 };
 
 // A cycle whose line was typed or pasted at the menu, shown there.

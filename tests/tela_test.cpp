@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "linha/editor.h"
-#include "linha/teclado.h"
+#include "linha/linha_no_console.h"
 #include "linha/teclas_vt.h"
 #include "tests/console_roteirizado.h"
 #include "tests/emulador.h"
@@ -477,8 +477,7 @@ std::string sessao(const Rajadas& rajadas, int colunas, bool saidaNaTela,
   roteiro.saidaNaTela = saidaNaTela;
   roteiro.reflui = reflui;
   roteiro.rajadas.assign(rajadas.begin(), rajadas.end());
-  Saida saida(console::escreveSaida);
-  executaDialogoNoConsole(saida);
+  executaDialogoNoConsole();
   return roteiro.tela;
 }
 
@@ -578,6 +577,21 @@ INSTANTIATE_TEST_SUITE_P(
                      {"n"},
                      {"x"}},
                     {{"1 X"}, {"\x04"}, {" V\n"}, {"n"}, {"x"}}},
+            // The same with text outside ASCII: the row mixes the program's
+            // Latin-1, recoded, with what was typed, as it came.
+            Dialogo{"ctrl_d_com_utf8_e_a_linha_redesenhada",
+                    {{"1 X\xC3\xA3\xE2\x9C\x85"},
+                     {"\x04"},
+                     {" V"},
+                     {"\x1b[D"},
+                     {"\x1b[C\n"},
+                     {"n"},
+                     {"x"}},
+                    {{"1 X\xC3\xA3\xE2\x9C\x85"},
+                     {"\x04"},
+                     {" V\n"},
+                     {"n"},
+                     {"x"}}},
             // The width changes under a line of several rows, on a terminal
             // that wraps them again.
             Dialogo{"reflui_ao_estreitar",
