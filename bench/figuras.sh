@@ -48,10 +48,11 @@ conversoes() {
       Leitura_Todos) nome="reading all numerals 1 to 3999" ;;
       Leitura_PiorCaso) nome="reading the 14-letter worst case (\`MMMDCCCLXXXVII\`)" ;;
       Escrita_Todos) nome="writing every value 1 to 3999" ;;
+      Colagem_NoMeio) nome="the editor: 4,000 characters pasted into the middle of a line, against the same at its end" ;;
     esac
     printf '| %s | %s | %s | %s | %s | %s; %s |\n' "$nome" "$razao" "$meta" "$commit" "$(quando)" \
       "$antes" "$(carga)"
-  done < <(grep -E '^(Leitura|Escrita)_[A-Za-z]+ +[0-9.]+ x ' "$saida")
+  done < <(grep -E '^(Leitura|Escrita|Colagem)_[A-Za-z]+ +[0-9.]+ x ' "$saida")
   # Not a ratio: CPU time per cycle, the median of the repetitions.
   local ciclo
   ciclo=$(awk '$1 == "Sessao_MilCiclos_median" { print $NF }' "$saida")

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "dialogo.h"
+#include "linha/editor.h"
 #include "pisos.h"
 #include "roman/roman.h"
 
@@ -138,9 +139,40 @@ void Sessao_MilCiclos(benchmark::State& state) {
                    benchmark::Counter::kInvert);
 }
 
+// A paste into the middle of a line at a terminal 80 columns wide, against
+// the same paste at the line's end, the editor's cheapest way: it takes
+// either as one run and draws the line once, so the two cost about the
+// same. Drawn a character at a time, the line would be drawn again for
+// each, and the ratio would grow with the paste.
+void Colagem_NoMeio(benchmark::State& state) {
+  const std::string linha(80, 'X');
+  const std::string colagem(4000, 'I');
+  // Both take the cursor to the middle first: only where the paste goes
+  // differs.
+  auto cola = [&](bool noMeio) {
+    console::Tecla tecla;
+    tecla.tipo = console::Tecla::esquerda;
+    editor::Aparencia aparencia;
+    aparencia.utf8 = true;
+    editor::Editor e(console::Edicao(), aparencia);
+    e.comeca("Digite o primeiro numero romano (em maiusculo): ", 80);
+    e.insereTrecho(linha);
+    for (std::size_t i = 0; i < linha.size() / 2; ++i) e.aplica(tecla);
+    tecla.tipo = console::Tecla::fim;
+    if (!noMeio) e.aplica(tecla);
+    e.tiraEco();
+    e.insereTrecho(colagem);
+    benchmark::DoNotOptimize(e.tiraEco());
+  };
+  compara(
+      state, static_cast<long>(colagem.size()), [&] { cola(true); },
+      [&] { cola(false); });
+}
+
 BENCHMARK(Leitura_Todos);
 BENCHMARK(Leitura_PiorCaso);
 BENCHMARK(Escrita_Todos);
+BENCHMARK(Colagem_NoMeio);
 BENCHMARK(Sessao_MilCiclos);
 
 // Keeps each repetition's ratio; of repeated runs it prints only the
@@ -206,5 +238,6 @@ int main(int argc, char** argv) {
   relata(coletor, "Leitura_PiorCaso", "one-pass 256-entry table, 14 letters",
          1.3);
   relata(coletor, "Escrita_Todos", "copy of the finished text, 1 to 3999", 4.0);
+  relata(coletor, "Colagem_NoMeio", "the same paste at the line's end", 1.5);
   return 0;
 }
