@@ -264,28 +264,28 @@ constexpr Ligacao kLigacoes[] = {
 
 }  // namespace
 
+// The terminal's own editing keys, as the user set them, come first, then
+// the table.
 Acao Editor::acaoDe(const console::Tecla& tecla) const {
-  if (tecla.tipo == T::caractere) {
-    if (tecla.tamanho != 1) return Acao::insere;
-    return acaoDoByte(static_cast<unsigned char>(tecla.texto[0]));
+  if (tecla.tipo != T::caractere) {
+    for (const Ligacao& l : kLigacoes) {
+      if (l.tecla == tecla.tipo) return l.acao;
+    }
+    // A key with no binding does nothing, as in readline.
+    return Acao::nenhuma;
   }
-  for (const Ligacao& l : kLigacoes) {
-    if (l.tecla == tecla.tipo) return l.acao;
-  }
-  // A key with no binding does nothing, as in readline.
-  return Acao::nenhuma;
-}
-
-Acao Editor::acaoDoByte(unsigned char c) const {
+  if (tecla.tamanho != 1) return Acao::insere;
+  const int c = static_cast<unsigned char>(tecla.texto[0]);
   if (c == '\n' || c == '\r') return Acao::fimDeLinha;
-  // The terminal's own editing keys, as the user set them, come first.
   if (c == edicao_.apaga || c == 0x7F || c == 0x08) return Acao::apagaAntes;
   if (c == edicao_.apagaLinha) return Acao::apagaLinha;
   if (c == edicao_.apagaPalavra) return Acao::apagaPalavraAntes;
   if (c == edicao_.literal) return Acao::literal;
   if (c == edicao_.reescreve) return Acao::reescreve;
   if (c == edicao_.fimDaEntrada) return Acao::fimDaEntrada;
-  if (c == '\t' || !utf8::ehControle(c)) return Acao::insere;
+  if (c == '\t' || !utf8::ehControle(static_cast<char32_t>(c))) {
+    return Acao::insere;
+  }
   for (const Ligacao& l : kLigacoes) {
     if (l.controle == c) return l.acao;
   }
@@ -294,7 +294,11 @@ Acao Editor::acaoDoByte(unsigned char c) const {
 }
 
 bool Editor::ehTeclaDeEdicao(unsigned char c) const {
-  return utf8::ehControle(c) || acaoDoByte(c) != Acao::insere;
+  console::Tecla tecla;
+  tecla.tipo = T::caractere;
+  tecla.texto[0] = static_cast<char>(c);
+  tecla.tamanho = 1;
+  return utf8::ehControle(c) || acaoDe(tecla) != Acao::insere;
 }
 
 Editor::Fim Editor::aplica(const console::Tecla& tecla) {

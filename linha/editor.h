@@ -114,7 +114,6 @@ class Editor {
 
  private:
   Acao acaoDe(const console::Tecla& tecla) const;
-  Acao acaoDoByte(unsigned char c) const;
   Fim executa(Acao acao, const console::Tecla& tecla);
   Fim fimDeLinha();
   Fim fimDaEntrada();
