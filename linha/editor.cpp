@@ -496,11 +496,20 @@ void Editor::apagaAntes() {
   cursor_ = fim_;
 }
 
+// At the end of a short line, a kill erases as the terminal's own erase
+// does, a character at a time back over its columns. Each such erase costs
+// as much as the line, so a long line is drawn again instead, once: a word
+// of a large paste erased a character at a time would cost the square of
+// its length.
+bool Editor::apagaUmAUm() const {
+  return linha_.cursor == linha_.texto.size() && linha_.texto.size() <= 256;
+}
+
 // Kills from inicio to the cursor.
 void Editor::apagaAte(std::size_t inicio) {
   if (inicio >= linha_.cursor) return;
   recorte_ = linha_.texto.substr(inicio, linha_.cursor - inicio);
-  if (linha_.cursor == linha_.texto.size()) {
+  if (apagaUmAUm()) {
     while (linha_.cursor > inicio) apagaAntes();
     return;
   }
@@ -520,7 +529,7 @@ void Editor::apagaDepois(std::size_t fim) {
 void Editor::apagaTudo() {
   if (linha_.texto.empty()) return;
   recorte_ = linha_.texto;
-  if (linha_.cursor == linha_.texto.size() && linha_.texto.size() <= 256) {
+  if (apagaUmAUm()) {
     while (!linha_.texto.empty()) apagaAntes();
     return;
   }

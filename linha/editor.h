@@ -120,6 +120,7 @@ class Editor {
   void entregaNova(const std::string& linha);
   void insere(const char* bytes, std::size_t tamanho);
   void apagaAntes();
+  bool apagaUmAUm() const;
   void apagaAte(std::size_t inicio);
   void apagaDepois(std::size_t fim);
   void apagaTudo();

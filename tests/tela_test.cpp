@@ -233,6 +233,17 @@ INSTANTIATE_TEST_SUITE_P(
             Caso{"ctrl_w_atravessando_linhas",
                  {{"I " + kLonga}, {"\x17"}},
                  "I "},
+            // Past 256 bytes a kill draws the line again rather than erase
+            // a character at a time.
+            Caso{"ctrl_w_numa_palavra_de_uma_colagem",
+                 {{"I " + std::string(300, 'X')}, {"\x17"}, {"V"}},
+                 "I V"},
+            Caso{"ctrl_w_e_ctrl_y_numa_palavra_de_uma_colagem",
+                 {{"I " + std::string(300, 'X')}, {"\x17"}, {"\x19"}},
+                 "I " + std::string(300, 'X')},
+            Caso{"ctrl_u_numa_colagem",
+                 {{std::string(300, 'X')}, {"\x15"}, {"XV"}},
+                 "XV"},
             Caso{"inicio_e_fim_numa_linha_longa",
                  {{kLonga}, {kInicio}, {"M"}, {kFim}, {"I"}},
                  "M" + kLonga + "I"},
@@ -448,6 +459,28 @@ INSTANTIATE_TEST_SUITE_P(Tela, AoAcaso, testing::Bool(),
                            return std::string(caso.param ? "reflui" : "corta");
                          });
 
+// A word of a large paste killed at the end of the line: the line is drawn
+// again once, not erased a column at a time, which would cost the square
+// of the word's length and send three bytes for each of its columns.
+TEST(Tela, UmaPalavraLongaSaiDeUmaVez) {
+  const char* const kills[] = {"\x17", "\x1b\x7f", "\x15"};
+  for (const char* kill : kills) {
+    SCOPED_TRACE(testing::PrintToString(std::string(kill)));
+    editor::Aparencia aparencia;
+    aparencia.utf8 = true;
+    editor::Editor e(console::Edicao(), aparencia);
+    e.comeca(kPrompt, 80);
+    e.insereTrecho("I " + std::string(20000, 'X'));
+    e.tiraEco();
+    const std::string teclas = kill;
+    console::Tecla tecla;
+    decodificaVt(reinterpret_cast<const unsigned char*>(teclas.data()),
+                 teclas.size(), true, true, tecla);
+    e.aplica(tecla);
+    EXPECT_LT(e.tiraEco().size(), 4 * kPrompt.size());
+  }
+}
+
 // Ctrl-L: the screen cleared, and the prompt and the line drawn again at
 // its top, where the editing goes on.
 TEST(Tela, CtrlLLimpaATelaEDesenhaALinhaNoTopo) {
@@ -534,6 +567,15 @@ Rajadas depoisDoMenu(Rajadas r) {
   return r;
 }
 
+// The text handed over by Ctrl-D, then a line behind it on the same row,
+// drawn again by Left and Right before its Enter.
+Dialogo depoisDeCtrlD(const char* nome, const std::string& entregue) {
+  return Dialogo{
+      nome,
+      {{entregue}, {"\x04"}, {" V"}, {"\x1b[D"}, {"\x1b[C\n"}, {"n"}, {"x"}},
+      {{entregue}, {"\x04"}, {" V\n"}, {"n"}, {"x"}}};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Tela, TelaDaSessao,
     testing::Combine(
@@ -567,31 +609,25 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"1\nXV\x1b[DI\nI\n"}, {"n"}, {"x"}},
                     {{"1\n"}, {"XIV\n"}, {"I\n"}, {"n"}, {"x"}}},
             // The text handed over by Ctrl-D stays on its row, between the
-            // prompts, when the line is drawn again.
-            Dialogo{"ctrl_d_e_a_linha_redesenhada",
-                    {{"1 X"},
-                     {"\x04"},
-                     {" V"},
-                     {"\x1b[D"},
-                     {"\x1b[C\n"},
-                     {"n"},
-                     {"x"}},
-                    {{"1 X"}, {"\x04"}, {" V\n"}, {"n"}, {"x"}}},
-            // The same with text outside ASCII: the row mixes the program's
-            // Latin-1, recoded, with what was typed, as it came.
-            Dialogo{"ctrl_d_com_utf8_e_a_linha_redesenhada",
-                    {{"1 X\xC3\xA3\xE2\x9C\x85"},
-                     {"\x04"},
-                     {" V"},
-                     {"\x1b[D"},
-                     {"\x1b[C\n"},
-                     {"n"},
-                     {"x"}},
-                    {{"1 X\xC3\xA3\xE2\x9C\x85"},
-                     {"\x04"},
-                     {" V\n"},
-                     {"n"},
-                     {"x"}}},
+            // prompts, when the line is drawn again; outside ASCII, as it
+            // was typed, not recoded as the program's texts are.
+            depoisDeCtrlD("ctrl_d_e_a_linha_redesenhada", "1 X"),
+            depoisDeCtrlD("ctrl_d_com_utf8_e_a_linha_redesenhada",
+                          "1 X\xC3\xA3\xE2\x9C\x85"),
+            // Refused, it is left behind on its row: the menu comes again
+            // below, and the line drawn again there has nothing of it.
+            Dialogo{
+                "ctrl_d_recusado_fica_na_sua_linha",
+                {{"1 x "},
+                 {"\x04"},
+                 {"1"},
+                 {"\x1b[D"},
+                 {"\x1b[C\n"},
+                 {"X\n"},
+                 {"I\n"},
+                 {"n"},
+                 {"x"}},
+                {{"1 x "}, {"\x04"}, {"1\n"}, {"X\n"}, {"I\n"}, {"n"}, {"x"}}},
             // The width changes under a line of several rows, on a terminal
             // that wraps them again.
             Dialogo{"reflui_ao_estreitar",
