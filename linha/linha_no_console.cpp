@@ -147,12 +147,12 @@ editor::Editor::Fim LinhaNoConsole::editaLinha() {
     if (fim != Fim::nao) {
       teclado_.descarregaEco();
       // What the line showed of itself stays on the row only after
-      // Ctrl-D, which hands it over with no line end.
+      // Ctrl-D, which hands it over with no line end; unechoed, it
+      // showed nothing.
       const std::string& pronta = editor_.pronta();
-      if (fim == Fim::linha && editor_.edicao().eco) {
-        terminadaNaTela(pronta.data(), pronta.size());
-      } else if (fim == Fim::semFimDeLinha && editor_.edicao().eco) {
-        linhaAtual_.digitada(pronta);
+      if (editor_.edicao().eco) {
+        if (fim == Fim::linha) terminadaNaTela(pronta.data(), pronta.size());
+        if (fim == Fim::semFimDeLinha) linhaAtual_.digitada(pronta);
       }
       linhaPelaMetade_ = fim == Fim::semFimDeLinha;
       return fim;

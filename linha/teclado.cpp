@@ -21,7 +21,8 @@
 //
 // Whatever is to be shown goes out before each wait for a key: the
 // dialogue's output, then the editor's echo. So the echo of a key goes out
-// as the next one is awaited, and a burst of keys is one write.
+// as the next one is awaited: with the keys already kept here, and with
+// text typed ahead, which the editor takes as one run.
 #include "linha/teclado.h"
 
 #include <string>
