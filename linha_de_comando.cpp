@@ -44,15 +44,17 @@ const char kAjuda[] =
 
 // The help has the names that users of each system try first: -h
 // everywhere, and on Windows /? and its kin as well.
-bool pedeAjuda(const char* argumento) {
-  for (const char* nome : {"--help", "-h"}) {
-    if (std::strcmp(argumento, nome) == 0) return true;
-  }
+const char* const kNomesDaAjuda[] = {
+    "--help", "-h",
 #ifdef _WIN32
-  for (const char* nome : {"/?", "/h", "/H"}) {
+    "/?",     "/h", "/H",
+#endif
+};
+
+bool pedeAjuda(const char* argumento) {
+  for (const char* nome : kNomesDaAjuda) {
     if (std::strcmp(argumento, nome) == 0) return true;
   }
-#endif
   return false;
 }
 
