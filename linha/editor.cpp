@@ -83,7 +83,9 @@ Posicao percorre(const std::string& texto, std::size_t inicio, std::size_t fim,
     } else if (!aparencia.utf8) {
       p = avanca(p, 1, largura);
       // The C1 controls of Latin-1 would be taken as controls.
-      if (bytes != nullptr) *bytes += c < 0xA0 ? '?' : static_cast<char>(c);
+      if (bytes != nullptr) {
+        *bytes += utf8::ehControleC1(c) ? '?' : static_cast<char>(c);
+      }
     } else {
       // Terminals draw each character of a grapheme in its own columns
       // (a family of three emoji in six), and wrap them one by one.

@@ -164,16 +164,12 @@ inline std::size_t decodificaVt(const unsigned char* b, std::size_t n,
     return 1 + m;
   }
   tecla.tipo = T::caractere;
-  std::size_t tamanho = 1;
-  const std::size_t esperados = utf8 ? utf8::bytesPeloPrimeiro(b[0]) : 1;
-  if (esperados > 1) {
-    std::size_t i = 1;
-    while (i < esperados && i < n && utf8::ehContinuacao(b[i])) ++i;
-    if (i == esperados) {
-      tamanho = esperados;
-    } else if (i == n && !completo) {
-      return 0;
-    }
+  std::size_t tamanho = utf8 ? utf8::bytesDoCaractere(b, n) : 1;
+  if (tamanho == 0) {
+    if (!completo) return 0;
+    // Nothing more comes: the start of a character is a byte of its own,
+    // as the display takes it.
+    tamanho = 1;
   }
   std::memcpy(tecla.texto, b, tamanho);
   tecla.tamanho = tamanho;

@@ -53,18 +53,15 @@ std::size_t TextoAdiantado::tira(char* destino, std::size_t capacidade,
 std::size_t TextoAdiantado::tiraCaractere(char* destino, bool utf8) {
   if (vazio() || temTeclaNaFrente()) return 0;
   const Pedaco& p = pedacos_.front();
-  const auto primeiro = static_cast<unsigned char>(p.texto[p.lido]);
   std::size_t n = 1;
-  destino[0] = static_cast<char>(primeiro);
   if (utf8) {
-    const std::size_t esperados = utf8::bytesPeloPrimeiro(primeiro);
-    while (
-        n < esperados && p.lido + n < p.texto.size() &&
-        utf8::ehContinuacao(static_cast<unsigned char>(p.texto[p.lido + n]))) {
-      destino[n] = p.texto[p.lido + n];
-      ++n;
-    }
+    n = utf8::bytesDoCaractere(p.texto.data() + p.lido,
+                               p.texto.size() - p.lido);
+    // What was typed ahead is all there is: a character cut short at its
+    // end is a byte of its own.
+    if (n == 0) n = 1;
   }
+  p.texto.copy(destino, n, p.lido);
   avanca(n);
   return n;
 }

@@ -107,28 +107,19 @@ bool ehModificador(char32_t cp) { return entre(cp, 0x1F3FB, 0x1F3FF); }
 }  // namespace
 
 char32_t decodifica(const char* s, std::size_t n, std::size_t& tamanho) {
-  const auto primeiro = static_cast<unsigned char>(s[0]);
-  tamanho = 1;
-  if (primeiro < 0x80) return primeiro;
-  const std::size_t esperados = bytesPeloPrimeiro(primeiro);
-  if (esperados == 1 || n < esperados) return kInvalido;
-  char32_t cp = primeiro & (0x7Fu >> esperados);
-  for (std::size_t i = 1; i < esperados; ++i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    if (!ehContinuacao(b)) return kInvalido;
-    cp = (cp << 6) | (b & 0x3Fu);
-  }
-  // Overlong forms, surrogates and beyond U+10FFFF are no characters.
-  if ((esperados == 3 && cp < 0x800) || (esperados == 4 && cp < 0x10000) ||
-      entre(cp, 0xD800, 0xDFFF) || cp > 0x10FFFF) {
-    return kInvalido;
-  }
-  tamanho = esperados;
+  const auto* b = reinterpret_cast<const unsigned char*>(s);
+  tamanho = bytesDoCaractere(b, n);
+  if (tamanho == 0) tamanho = 1;
+  if (b[0] < 0x80) return b[0];
+  const std::size_t esperados = bytesPeloPrimeiro(b[0]);
+  if (esperados == 1 || tamanho != esperados) return kInvalido;
+  char32_t cp = b[0] & (0x7Fu >> esperados);
+  for (std::size_t i = 1; i < esperados; ++i) cp = (cp << 6) | (b[i] & 0x3Fu);
   return cp;
 }
 
 int largura(char32_t cp) {
-  if (ehControle(cp) || entre(cp, 0x80, 0x9F)) return 0;
+  if (ehControle(cp) || ehControleC1(cp)) return 0;
   if (cp < 0x7F) return 1;
   return larguraDoSistema(cp);
 }
@@ -137,7 +128,7 @@ bool junta(char32_t anterior, char32_t cp) {
   if (ehControle(anterior) || ehControle(cp)) return false;
   if (anterior == kJuntor) return true;
   if (ehModificador(cp)) return true;
-  return largura(cp) == 0 && !entre(cp, 0x80, 0x9F);
+  return largura(cp) == 0 && !ehControleC1(cp);
 }
 
 std::size_t fimDoGrafema(const char* s, std::size_t n, std::size_t inicio,
@@ -176,6 +167,11 @@ std::size_t inicioDoCaractere(const char* s, std::size_t fim, char32_t& cp) {
 }
 
 }  // namespace
+
+std::size_t inicioDoCaractere(const char* s, std::size_t fim) {
+  char32_t cp = 0;
+  return inicioDoCaractere(s, fim, cp);
+}
 
 std::size_t inicioDoGrafema(const char* s, std::size_t fim, bool utf) {
   if (fim == 0) return 0;

@@ -99,7 +99,8 @@ void escreveNoConsole(HANDLE console, const char* texto, std::size_t tamanho) {
   while (tamanho > 0) {
     DWORD usado = 0;
     for (; tamanho > 0 && usado < 2048; ++texto, --tamanho) {
-      largo[usado++] = static_cast<unsigned char>(*texto);
+      largo[usado++] = static_cast<wchar_t>(
+          utf8::doLatin1(static_cast<unsigned char>(*texto)));
     }
     if (!escreveLargo(console, largo, usado)) {
       terminaPorFalha(L"escrita", GetLastError());
@@ -677,33 +678,10 @@ bool tecladoUtf8() { return GetConsoleCP() == CP_UTF8; }
 std::size_t LinhaDoConsole::editaEMostraDigitado(char* linha,
                                                  std::size_t tamanho) {
   const UINT pagina = GetConsoleCP();
-  // Where the character that ends at fim starts.
-  auto inicioDoUltimo = [&](std::size_t fim) {
-    if (pagina == CP_UTF8) {
-      std::size_t i = fim - 1;
-      while (i > 0 && utf8::ehContinuacao(static_cast<unsigned char>(linha[i])))
-        --i;
-      return i;
-    }
-    std::size_t i = 0, ultimo = 0;
-    while (i < fim) {
-      ultimo = i;
-      i += IsDBCSLeadByteEx(pagina, static_cast<BYTE>(linha[i])) ? 2u : 1u;
-    }
-    return ultimo;
-  };
-
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < tamanho; ++i) {
-    const char c = linha[i];
-    if (c == '\b') {
-      if (n > 0) n = inicioDoUltimo(n);
-    } else if (c == '\x1b') {
-      n = 0;
-    } else {
-      linha[n++] = c;
-    }
-  }
+  const std::size_t n = console::editaComoALinhaDoConsole(
+      linha, tamanho, pagina == CP_UTF8, [pagina](unsigned char byte) {
+        return IsDBCSLeadByteEx(pagina, byte) != 0;
+      });
 
   if (gEco != INVALID_HANDLE_VALUE && n > 0) {
     std::vector<wchar_t> largo(n + 2);

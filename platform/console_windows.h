@@ -5,8 +5,10 @@
 #define ROMANOS_PLATFORM_CONSOLE_WINDOWS_H
 
 #include <atomic>
+#include <cstddef>
 
 #include "linha/console.h"
+#include "linha/utf8.h"
 
 namespace console {
 
@@ -49,6 +51,39 @@ class Interrupcao {
  private:
   std::atomic<bool> chegou_{false};
 };
+
+// The bytes of a line typed ahead, as the console's own line input would
+// have edited them: Backspace takes back the character before it, Esc the
+// whole line. In the UTF-8 code page a character is what utf8 says it is;
+// in another, ehPrimeiroDeDois(byte) says whether a byte starts a
+// character of two (a double-byte code page). How many bytes are left.
+template <typename EhPrimeiroDeDois>
+std::size_t editaComoALinhaDoConsole(char* linha, std::size_t tamanho,
+                                     bool utf8,
+                                     EhPrimeiroDeDois ehPrimeiroDeDois) {
+  // Where the character that ends at fim starts.
+  auto inicioDoUltimo = [&](std::size_t fim) {
+    if (utf8) return utf8::inicioDoCaractere(linha, fim);
+    std::size_t i = 0, ultimo = 0;
+    while (i < fim) {
+      ultimo = i;
+      i += ehPrimeiroDeDois(static_cast<unsigned char>(linha[i])) ? 2u : 1u;
+    }
+    return ultimo;
+  };
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < tamanho; ++i) {
+    const char c = linha[i];
+    if (c == '\b') {
+      if (n > 0) n = inicioDoUltimo(n);
+    } else if (c == '\x1b') {
+      n = 0;
+    } else {
+      linha[n++] = c;
+    }
+  }
+  return n;
+}
 
 }  // namespace console
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 namespace {
@@ -129,6 +130,42 @@ TEST(InterrupcaoDoWindows, HandlerNumaThreadDepoisDaLeitura) {
     return;
   }
   GTEST_SKIP() << "the machine never ran the handler within the wait";
+}
+
+// A line typed ahead, edited as the console's own line input edits it:
+// Backspace takes back one character, by the rule the rest of the program
+// reads characters by, Esc the whole line.
+struct Editada {
+  std::string digitado, fica;
+  bool utf8 = true;
+};
+
+TEST(LinhaDoConsoleDoWindows, ApagaUmCaracterePorBackspace) {
+  const Editada casos[] = {
+      {"a\xe2\x82\xac\b", "a"},
+      {"a\xf0\x9f\x9a\x80\bb", "ab"},
+      // A surrogate's bytes are three characters, one byte each.
+      {"a\xed\xa0\x80\b", "a\xed\xa0"},
+      {"a\xe0\x80\x80\b\b", "a\xe0"},
+      {"a\xf4\x90\x80\x80\b", "a\xf4\x90\x80"},
+      // Stray continuation bytes do not take the character before them.
+      {"a\x80\x80\x80\x80\x80\b", "a\x80\x80\x80\x80"},
+      {"\xe2\x82\b", "\xe2"},
+      {"\b\ba\b", ""},
+      {"ab\x1b"
+       "c\n",
+       "c\n"},
+      // A double-byte code page, 0x81 starting a character of two.
+      {"a\x81\x40\b", "a", false},
+      {"\x81\x40\x41\b", "\x81\x40", false},
+  };
+  for (const Editada& c : casos) {
+    std::string linha = c.digitado;
+    const std::size_t n = console::editaComoALinhaDoConsole(
+        &linha[0], linha.size(), c.utf8,
+        [](unsigned char byte) { return byte == 0x81; });
+    EXPECT_EQ(linha.substr(0, n), c.fica) << testing::PrintToString(c.digitado);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "linha/utf8.h"
+
 namespace {
 
 using T = console::Tecla;
@@ -143,6 +145,30 @@ TEST(Decodificador, InicioUtf8SemContinuacao) {
   EXPECT_EQ(tecla.tipo, T::caractere);
   EXPECT_EQ(decodifica("\xe2\x82q", 3, false, true, tecla), 1u);
   EXPECT_EQ(decodifica("\xe0\xb8", 2, true, true, tecla), 1u);
+}
+
+// Bytes that a first byte promises as one character but that are none (a
+// surrogate, overlong forms, past U+10FFFF) are a key each, as the screen
+// draws each a character of its own; and none of them waits for more,
+// since nothing that comes could make a character of them.
+TEST(Decodificador, FormaQueNaoECaractereEUmByteDeCadaVez) {
+  for (const std::string b :
+       {"\xed\xa0\x80", "\xe0\x80\x80", "\xf4\x90\x80\x80", "\xf0\x80\x80\x80",
+        "\xc0\x80"}) {
+    for (const bool completo : {false, true}) {
+      for (std::size_t i = 0; i < b.size(); ++i) {
+        T tecla;
+        const std::string resto = b.substr(i);
+        EXPECT_EQ(decodifica(resto, resto.size(), completo, true, tecla), 1u)
+            << testing::PrintToString(b) << " at " << i;
+        EXPECT_EQ(tecla.tipo, T::caractere);
+        EXPECT_EQ(utf8::fimDoGrafema(b.data(), b.size(), i, true), i + 1);
+      }
+      T tecla;
+      EXPECT_EQ(decodifica(b, 2, completo, true, tecla), 1u)
+          << testing::PrintToString(b) << " cut after two bytes";
+    }
+  }
 }
 
 // A sequence longer than any key is still one key: none of it is typed.
