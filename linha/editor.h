@@ -42,28 +42,6 @@ struct Posicao {
   std::size_t coluna = 0;
 };
 
-// What to send to draw the line whole, from the row the cursor is on
-// (linhaDoCursor rows below the prompt's first), and where that leaves the
-// cursor and the line's end. largura 0: rows of no known width, which never
-// wrap. emLinhaNova: the cursor is on a fresh row of its own, with nothing
-// of the line above it.
-struct Quadro {
-  std::string bytes;
-  Posicao cursor;
-  Posicao fim;
-};
-// ecoDeControle: a control character in the text is shown as ^X, else as
-// nothing; in the prompt it always is.
-Quadro desenha(const Linha& linha, const Aparencia& aparencia,
-               bool ecoDeControle, std::size_t largura,
-               std::size_t linhaDoCursor, bool emLinhaNova = false);
-
-// Where the text from inicio to fim of texto leaves the cursor, drawn from
-// p; the bytes that draw it go to bytes when not null.
-Posicao percorre(const std::string& texto, std::size_t inicio, std::size_t fim,
-                 Posicao p, const Aparencia& aparencia, bool ecoDeControle,
-                 std::size_t largura, std::string* bytes);
-
 // What a key does to the line; editor.cpp binds the keys to them.
 enum class Acao : int;
 

@@ -1,0 +1,43 @@
+// How the line editor draws: the bytes that show the prompt and the line
+// on a terminal's rows, and the cells they leave the cursor in. The
+// editor's own; nothing else draws a line.
+#ifndef ROMANOS_LINHA_DESENHO_H
+#define ROMANOS_LINHA_DESENHO_H
+
+#include <cstddef>
+#include <string>
+
+#include "linha/editor.h"
+
+namespace editor {
+
+// What to send to draw the line whole, from the row the cursor is on
+// (linhaDoCursor rows below the prompt's first), and where that leaves the
+// cursor and the line's end. largura 0: rows of no known width, which never
+// wrap. emLinhaNova: the cursor is on a fresh row of its own, with nothing
+// of the line above it.
+struct Quadro {
+  std::string bytes;
+  Posicao cursor;
+  Posicao fim;
+};
+// ecoDeControle: a control character in the text is shown as ^X, else as
+// nothing; in the prompt it always is.
+Quadro desenha(const Linha& linha, const Aparencia& aparencia,
+               bool ecoDeControle, std::size_t largura,
+               std::size_t linhaDoCursor, bool emLinhaNova = false);
+
+// Where the text from inicio to fim of texto leaves the cursor, drawn from
+// p; the bytes that draw it go to bytes when not null.
+Posicao percorre(const std::string& texto, std::size_t inicio, std::size_t fim,
+                 Posicao p, const Aparencia& aparencia, bool ecoDeControle,
+                 std::size_t largura, std::string* bytes);
+
+// A line that ends in the last column leaves the cursor waiting there for
+// the next character, where terminals part ways: what takes it to the
+// start of the next row goes to bytes, and that is where it is then.
+Posicao saiDaMargem(Posicao p, std::size_t largura, std::string& bytes);
+
+}  // namespace editor
+
+#endif
