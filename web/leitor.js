@@ -57,14 +57,14 @@ function calaRegiaoDoTerminal(terminal) {
       ?.setAttribute('aria-hidden', 'true');
 }
 
-// The box is a detour from the terminal, never a trap: the choice made,
-// typing goes on where it was.
+// The box is a checkbox like any other: ticked, it keeps the focus (a
+// screen reader says its new state there), and Tab, the next stop, goes back
+// to the terminal.
 function liga(estado) {
   const {caixaDoLeitor} = estado.elementos;
   caixaDoLeitor.checked = estado.terminal.options.screenReaderMode;
   caixaDoLeitor.addEventListener('change', () => {
     escolhe(estado, caixaDoLeitor.checked);
-    estado.terminal.focus();
   });
   calaRegiaoDoTerminal(estado.terminal);
 }

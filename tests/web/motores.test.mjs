@@ -370,7 +370,16 @@ for (const motor of motoresPedidos()) {
       return a ? a.id || a.tagName : '';
     })()`);
 
-    test('Tab and Shift+Tab leave the terminal and come back; the reader box gives the keys back',
+    // What the log has said, once it says something that matches padrao.
+    const anunciou = (pagina, padrao) => pagina.avalia(`(async () => {
+      const log = document.getElementById('anuncios');
+      for (const limite = Date.now() + ${prazo()};
+           !${padrao}.test(log.textContent) && Date.now() < limite;)
+        await new Promise((r) => setTimeout(r, 20));
+      return [...log.children].map((e) => e.textContent).join('\\n');
+    })()`);
+
+    test('Tab and Shift+Tab leave the terminal and come back; the reader box keeps the focus, and Tab gives the keys back',
          async () => {
            const pagina = await abre();
            await espera(pagina, kOpcao);
@@ -385,18 +394,34 @@ for (const motor of motoresPedidos()) {
            assert.equal(await foco(pagina), 'terminal');
            await pagina.tecla('Shift+Tab');
            assert.equal(await foco(pagina), 'leitor');
-           // The box changed from the keyboard: typing goes on at once.
+           // Ticked from the keyboard, the box keeps the focus, as every
+           // checkbox does; Tab, as the help line says, goes back to the
+           // terminal, and what the program says from then on is heard.
            await pagina.tecla(' ');
            assert.equal(
                await pagina.avalia('window.romanos.terminal.options.screenReaderMode'),
                true);
+           assert.equal(await foco(pagina), 'leitor');
+           await pagina.tecla('Tab');
            assert.equal(await foco(pagina), 'terminal');
            await pagina.digita(' V\n');
            const texto = await espera(pagina, kPergunta);
            assert.ok(texto.includes(' O resultado e:  XV\n'), texto);
+           const ouvido = await anunciou(pagina, '/Deseja continuar/');
+           assert.match(ouvido, /O resultado e:\s+XV\s+Deseja continuar/, ouvido);
            // No tab reached the line.
            const linhas = await tela(pagina);
            assert.ok(linhas.includes(kOpcao + '1 X V'), linhas.join('\n'));
+           // A click on the box, the same: the focus stays on it.
+           await pagina.clica('#leitor');
+           assert.equal(
+               await pagina.avalia('window.romanos.terminal.options.screenReaderMode'),
+               false);
+           assert.equal(await foco(pagina), 'leitor');
+           await pagina.tecla('Tab');
+           assert.equal(await foco(pagina), 'terminal');
+           await pagina.digita('s');
+           await espera(pagina, kOpcao);
            // Past the terminal the page ends, and the browser takes the
            // focus (or starts the page over); Shift+Tab comes back into the
            // page, to the terminal or, in firefox, to the box before it.
