@@ -636,22 +636,60 @@ describe('a layout for every screen', () => {
          });
   }
 
-  test('without JavaScript: what the calculator needs and where the program is, and the rules', async () => {
-    const pagina = await abre(base, {viewport: {width: 1280, height: 800}, javaScriptEnabled: false});
-    const aviso = pagina.locator('#sem-javascript');
-    assert.ok(await aviso.isVisible());
-    const texto = await aviso.textContent();
-    assert.match(texto, /precisa de JavaScript/);
-    assert.match(texto, /Linux.*Windows/);
-    // A word with a hyphen stays whole, and nothing of the terminal shows.
-    assert.deepEqual(await pagina.evaluate(() => [...document.querySelectorAll(
-        '#sem-javascript .inteira')].map((e) => e.getClientRects().length)), [1]);
-    assert.ok(!(await pagina.locator('#terminal').isVisible()));
-    assert.ok(!(await pagina.locator('#copia').isVisible()));
-    assert.ok(await pagina.getByRole('heading', {name: 'Regras'}).isVisible());
-    await pagina.screenshot({path: path.join(pastaDoBuild, 'tela-sem-javascript.png')});
-    await pagina.semProblemas();
-  });
+  // Without JavaScript only what works shows, as a page: the message and
+  // the rules in one column, each sentence once, nothing of the terminal (its
+  // help line, the screen-reader box), no box that scrolls inside the page.
+  for (const [nome, opcoes, arquivo] of [
+           ['1280x800', {viewport: {width: 1280, height: 800}}, 'tela-sem-javascript.png'],
+           ['412x915', kPixel, 'tela-sem-javascript-412x915.png']]) {
+    test(`without JavaScript, ${nome}: the message, where the program is, and the rules, as a page`,
+         async () => {
+           const pagina = await abre(base, {...opcoes, javaScriptEnabled: false});
+           const aviso = pagina.locator('#sem-javascript');
+           assert.ok(await aviso.isVisible());
+           const texto = await aviso.textContent();
+           assert.match(texto, /precisa de JavaScript/);
+           assert.match(texto, /Linux.*Windows/);
+           // A word with a hyphen stays whole.
+           assert.deepEqual(await pagina.evaluate(() => [...document.querySelectorAll(
+               '#sem-javascript .inteira')].map((e) => e.getClientRects().length)), [1]);
+           for (const seletor of ['#terminal', '#copia', '#ajuda', '#leitor']) {
+             assert.ok(!(await pagina.locator(seletor).isVisible()), seletor);
+           }
+           assert.ok(await pagina.getByRole('heading', {name: 'Regras'}).isVisible());
+           const v = await pagina.evaluate(() => {
+             const r = (s) => document.querySelector(s).getBoundingClientRect();
+             // Where an element's text starts.
+             const inicio = (s) => {
+               const trecho = document.createRange();
+               trecho.selectNodeContents(document.querySelector(s));
+               return [...trecho.getClientRects()].find((q) => q.width > 0).left;
+             };
+             const regras = document.getElementById('regras');
+             const frases = document.body.innerText.split(/(?<=[.!?])\s+/)
+                                .map((f) => f.trim())
+                                .filter((f) => f.split(/\s+/).length >= 6);
+             return {
+               esquerdas: ['h1', '#sem-javascript', '#titulo-das-regras', '#letras']
+                              .map((s) => Math.round(inicio(s))),
+               regras: {rolagem: regras.scrollHeight, altura: regras.clientHeight,
+                        fim: r('#regras').bottom + window.scrollY},
+               pagina: document.scrollingElement.scrollHeight,
+               repetidas: frases.filter((f, i) => frases.indexOf(f) !== i),
+             };
+           });
+           const diz = JSON.stringify(v);
+           // One column: the heading, the message and the rules start together.
+           assert.equal(new Set(v.esquerdas).size, 1, diz);
+           // The rules are the page's own text, which the page scrolls: no
+           // box of them that scrolls, and no empty page after them.
+           assert.ok(v.regras.rolagem <= v.regras.altura + 1, diz);
+           assert.ok(v.pagina - v.regras.fim < 48, diz);
+           assert.deepEqual(v.repetidas, [], diz);
+           await pagina.screenshot({path: path.join(pastaDoBuild, arquivo), fullPage: true});
+           await pagina.semProblemas();
+         });
+  }
 });
 
 // --- a long visit, screen readers under a long paste, loading, offline ---
