@@ -19,6 +19,7 @@ const estado = {
     principal: porId('principal'),
     area: porId('terminal'),
     lado: porId('lado'),
+    regras: porId('regras'),
     caixaDoLeitor: porId('leitor'),
     anuncios: porId('anuncios'),
     botaoDeCopia: porId('copia'),
@@ -48,6 +49,11 @@ const estado = {
 };
 
 const inicial = pagina.tamanho.previsao(estado);
+// What xterm itself says to a screen reader (the name of the field that
+// takes the keys), in the page's language.
+Terminal.strings.promptLabel = 'Entrada da calculadora';
+Terminal.strings.tooMuchOutput =
+    'Texto demais para anunciar; leia-o pelas linhas do terminal';
 const terminal = new Terminal({
   screenReaderMode: pagina.leitor.escolhido(),
   cursorBlink: true,

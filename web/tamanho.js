@@ -1,5 +1,7 @@
 // The page's terminal at the size of the screen: how many columns, at which
-// font, how wide its area is, and the part of the window left to see.
+// font, how wide its area is, and the part of the window left to see (an
+// on-screen keyboard up, the rules give way), with the rules' box ended
+// where a block of them ends.
 (function(pagina) {
 'use strict';
 
@@ -25,14 +27,32 @@ const kBarraNormal = 14;
 const px = (valor) => parseFloat(valor) || 0;
 
 // The width the terminal's area may take: the page's main part, less the
-// side column when that stands beside it.
+// side column when that stands beside it, at its narrowest (it takes what
+// the terminal leaves).
 function larguraLivre({principal, lado}) {
   const estilo = getComputedStyle(principal);
   let livre = principal.clientWidth - px(estilo.paddingLeft) - px(estilo.paddingRight);
   if (estilo.flexDirection === 'row') {
-    livre -= lado.getBoundingClientRect().width + px(estilo.columnGap);
+    livre -= px(getComputedStyle(lado).minWidth) + px(estilo.columnGap);
   }
   return Math.max(0, Math.floor(livre));
+}
+
+// The rules' box, where it cannot show them all, ends after the last of
+// their blocks it shows whole: never across a row, and never in the middle
+// of a sentence (the rest scrolls, as its shade says).
+const kBlocosDasRegras = 'h2, h3, p, li, dt, dd, #letras > div';
+function cortaAsRegras({regras}) {
+  regras.style.maxHeight = '';
+  const cabe = regras.clientHeight;
+  if (cabe === 0 || regras.scrollHeight <= cabe) return;
+  const topo = regras.getBoundingClientRect().top + regras.clientTop - regras.scrollTop;
+  let fim = 0;
+  for (const bloco of regras.querySelectorAll(kBlocosDasRegras)) {
+    const baixo = bloco.getBoundingClientRect().bottom - topo;
+    if (baixo <= cabe) fim = Math.max(fim, baixo);
+  }
+  if (fim > 0) regras.style.maxHeight = `${Math.ceil(fim)}px`;
 }
 
 function medidaDaFonte(medida, tamanho) {
@@ -53,7 +73,9 @@ function medidaDaFonte(medida, tamanho) {
 // forecast, worked out as xterm's fit does: the terminal's own figure then
 // has the last word, since it rounds as the browser draws.)
 function previsao(estado) {
-  const {area, principal} = estado.elementos;
+  const {area} = estado.elementos;
+  acompanhaVisivel();
+  cortaAsRegras(estado.elementos);
   const livre = larguraLivre(estado.elementos);
   const estreita = livre < kLarguraEstreita;
   const barra = estreita ? kBarraEstreita : kBarraNormal;
@@ -80,7 +102,9 @@ function previsao(estado) {
       Math.min(livre - margens, Math.ceil(escolha.colunas * escolha.coluna + barra) + 1) :
       livre - margens;
   area.style.width = `${Math.max(0, conteudo)}px`;
-  principal.style.setProperty('--largura-do-terminal', `${conteudo + margens}px`);
+  // The side column below it, and the heading above, take its width.
+  document.documentElement.style.setProperty(
+      '--largura-do-terminal', `${conteudo + margens}px`);
   const {linha} = medidaDaFonte(estado.medida, escolha.tamanho);
   // Nothing to measure (a page not shown: its sizes are 'auto'): the
   // terminal's defaults, which the first fit on show corrects.
@@ -108,6 +132,7 @@ function colunasCom(estado, tamanho) {
 function ajustaAoTamanho(estado) {
   const {terminal, ajuste, medida} = estado;
   const livre = larguraLivre(estado.elementos);
+  cortaAsRegras(estado.elementos);
   if (livre !== medida.larguraAjustada) {
     medida.larguraAjustada = livre;
     const {estreita, tamanho, colunas} = previsao(estado);
@@ -159,12 +184,20 @@ function mideOsCaracteres(terminal) {
 
 // Where the on-screen keyboard only covers the page (interactive-widget is
 // not honoured, as on iOS), the visual viewport is what is left to see.
+// The keyboard is up when a touch screen shows much less of the page than
+// the screen is tall (its browser's bars take less than a quarter): the
+// rules give their room to the terminal then.
+const kTecladoAberto = 0.75;
+const toque = window.matchMedia('(pointer: coarse)');
 function acompanhaVisivel() {
   const visivel = window.visualViewport;
   if (!visivel) return;
   // Zoomed in, the visible part is smaller but the keyboard is not up.
-  document.documentElement.style.setProperty(
-      '--altura', `${Math.round(visivel.height * visivel.scale)}px`);
+  const altura = Math.round(visivel.height * visivel.scale);
+  const raiz = document.documentElement;
+  raiz.style.setProperty('--altura', `${altura}px`);
+  raiz.classList.toggle('teclado-aberto',
+                        toque.matches && altura < kTecladoAberto * window.screen.height);
   if (visivel.scale === 1) window.scrollTo(0, 0);
 }
 

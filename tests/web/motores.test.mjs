@@ -8,7 +8,7 @@ import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {after, before, describe, test} from 'node:test';
 
-import {pastaDoSite, prazo, prazoDito, serveOSite, sessoes} from './comum.mjs';
+import {pastaDoBuild, pastaDoSite, prazo, prazoDito, serveOSite, sessoes} from './comum.mjs';
 import {abreMotor, motoresPedidos} from './motores.mjs';
 import {comAjudantes} from './no_navegador.mjs';
 
@@ -543,15 +543,20 @@ for (const motor of motoresPedidos()) {
 
     // Phones, which need touch, and the other sizes are chromium's, in
     // pagina.test.mjs; a wide window is any engine's.
-    test('a wide window: 80 columns, centred, the rules beside the terminal, nothing sideways',
+    test('a wide window: 80 columns, centred under the heading, the rules beside the terminal and whole, dark, nothing sideways',
          async () => {
            const pagina = await abre('', {largura: 1400, altura: 900});
            await espera(pagina, kOpcao);
            const v = await pagina.avalia(`(() => {
              const r = (id) => document.getElementById(id)?.getBoundingClientRect().toJSON() ?? null;
+             const regras = document.getElementById('regras');
              return {colunas: window.romanos.terminal.cols, largura: window.innerWidth,
                      rolagem: document.documentElement.scrollWidth,
-                     area: r('terminal'), lado: r('lado'), titulo: r('titulo-das-regras')};
+                     area: r('terminal'), lado: r('lado'), titulo: r('titulo-das-regras'),
+                     cabecalho: document.querySelector('h1').getBoundingClientRect().left,
+                     regras: [regras.scrollHeight, regras.clientHeight],
+                     esquema: getComputedStyle(document.documentElement).colorScheme,
+                     nome: window.romanos.terminal.textarea.getAttribute('aria-label')};
            })()`);
            const diz = JSON.stringify(v);
            // The window the driver gave is wide enough to have the rules beside.
@@ -561,6 +566,13 @@ for (const motor of motoresPedidos()) {
            assert.ok(Math.abs(v.area.left - (v.largura - v.lado?.right)) <= 2, diz);
            assert.ok(v.titulo?.height > 0, diz);
            assert.ok(v.rolagem <= v.largura, diz);
+           assert.ok(Math.abs(v.cabecalho - v.area.left) <= 2, diz);
+           assert.ok(v.regras[0] <= v.regras[1] + 1, diz);
+           // Scrollbars drawn dark, and the terminal's field named in the
+           // page's language.
+           assert.equal(v.esquema, 'dark', diz);
+           assert.equal(v.nome, 'Entrada da calculadora', diz);
+           await pagina.foto(path.join(pastaDoBuild, `tela-${motor}.png`));
            await pagina.semProblemas();
          });
 

@@ -574,6 +574,16 @@ function vistaDaPagina() {
   }
   const regua = document.querySelector('.xterm-decoration-overview-ruler');
   const ajuda = document.getElementById('ajuda');
+  // The blocks of the rules that their box's bottom edge cuts across, where
+  // the box scrolls.
+  const regras = document.getElementById('regras');
+  const borda = regras.getBoundingClientRect().bottom;
+  const cortados = [...regras.querySelectorAll('h2, h3, p, li, dt, dd, #letras > div')]
+                       .filter((e) => {
+                         const q = e.getBoundingClientRect();
+                         return q.height > 0 && q.top < borda - 0.5 && q.bottom > borda + 0.5;
+                       })
+                       .map((e) => e.textContent.trim().slice(0, 40));
   return {
     colunas: t.cols,
     janela: {largura: window.innerWidth, altura: window.innerHeight},
@@ -581,6 +591,11 @@ function vistaDaPagina() {
     area: r(document.getElementById('terminal')),
     lado: r(document.getElementById('lado')),
     titulo: r(document.getElementById('titulo-das-regras')),
+    cabecalho: r(document.querySelector('h1')),
+    regras: {rolagem: regras.scrollHeight, altura: regras.clientHeight,
+             mostradas: getComputedStyle(regras).display !== 'none'},
+    cortados,
+    esquema: getComputedStyle(document.documentElement).colorScheme,
     regua: regua ? r(regua).width : 0,
     ajuda: {altura: r(ajuda).height, linha: parseFloat(getComputedStyle(ajuda).lineHeight) ||
             1.2 * parseFloat(getComputedStyle(ajuda).fontSize),
@@ -595,15 +610,34 @@ describe('a layout for every screen', () => {
     ['1920x1080', {viewport: {width: 1920, height: 1080}}],
     ['1280x800', {viewport: {width: 1280, height: 800}}],
     ['412x915', kPixel],
+    // The same phone with its keyboard up: the page opened, then the
+    // window shrunk to what the keyboard leaves, the screen as tall as ever.
+    ['412x500', kPixel, {width: 412, height: 500}],
     ['360x640', {...kPixel, viewport: {width: 360, height: 640}, deviceScaleFactor: 3}],
   ];
-  for (const [nome, opcoes] of kTamanhos) {
+  for (const [nome, opcoes, teclado] of kTamanhos) {
     const telefone = opcoes.hasTouch === true;
     test(`${nome}: ${telefone ? '56 columns or more, help in one line' :
-                               '80 columns, centred'}, the rules in sight, nothing sideways, no word split; a screenshot`,
+                               '80 columns, centred, the rules whole, the heading aligned'}, ${
+             teclado ? 'the rules out of the way' : 'the rules in sight and never cut across a row'}, dark, nothing sideways, no word split; a screenshot`,
          async () => {
            const pagina = await abre(base, opcoes);
            await espera(pagina, kOpcao);
+           if (teclado) {
+             const filas = await pagina.evaluate(() => window.romanos.terminal.rows);
+             // Playwright's own resize would make the screen as small.
+             const cdp = await pagina.context().newCDPSession(pagina);
+             await cdp.send('Emulation.setDeviceMetricsOverride', {
+               ...teclado, deviceScaleFactor: opcoes.deviceScaleFactor, mobile: true,
+               screenWidth: opcoes.viewport.width, screenHeight: opcoes.viewport.height,
+             });
+             await pagina.waitForFunction(
+                 (antes) => window.romanos.terminal.rows < antes, filas);
+           }
+           // The terminal's field, named in the page's language.
+           assert.equal(await pagina.getByRole('textbox', {name: 'Entrada da calculadora',
+                                                           exact: true}).count(), 1);
+           assert.equal(await pagina.getByRole('textbox', {name: 'Terminal input'}).count(), 0);
            await digita(pagina, '1\nMCM\nXCIV\n');
            await espera(pagina, kPergunta);
            await digita(pagina, 'n');
@@ -623,9 +657,22 @@ describe('a layout for every screen', () => {
              const esquerda = v.area.left;
              const direita = v.janela.largura - v.lado?.right;
              assert.ok(Math.abs(esquerda - direita) <= 2, diz);
+             // The heading starts where the terminal does.
+             assert.ok(Math.abs(v.cabecalho.left - v.area.left) <= 2, diz);
+             // All the rules show, none of them behind a scroll.
+             assert.ok(v.regras.rolagem <= v.regras.altura + 1, diz);
            }
-           assert.ok(v.titulo?.height > 0 && v.titulo.top >= 0 &&
-                     v.titulo.bottom <= v.janela.altura, diz);
+           if (teclado) {
+             // The keyboard up, the rules give their room to the terminal.
+             assert.ok(!v.regras.mostradas, diz);
+             assert.ok(v.area.height >= 0.7 * v.janela.altura, diz);
+           } else {
+             assert.ok(v.titulo?.height > 0 && v.titulo.top >= 0 &&
+                       v.titulo.bottom <= v.janela.altura, diz);
+             assert.deepEqual(v.cortados, [], diz);
+           }
+           // A dark page, with dark scrollbars.
+           assert.equal(v.esquema, 'dark', diz);
            assert.ok(v.rolagem <= v.janela.largura, diz);
            assert.equal(v.regua, 0, diz);
            // The page's own restart text, broken between words only.
