@@ -135,12 +135,25 @@ const tipos = {
   '.webmanifest': 'application/manifest+json',
 };
 
+// An answer held after its first bytes, as a slow network gives one:
+// comecou resolves once those went out, solta() sends the rest, and
+// acabou resolves when the answer is over, whole or dropped by the browser.
+export function retencao() {
+  const r = {};
+  r.comecou = new Promise((resolve) => (r.aoComecar = resolve));
+  r.soltou = new Promise((resolve) => (r.solta = resolve));
+  r.acabou = new Promise((resolve) => (r.aoAcabar = resolve));
+  return r;
+}
+
 // The site from a plain static server on 127.0.0.1, as any would be: no
 // special headers. Resolves to the server; its address is its port.
-// outrosTipos changes the type given for an extension ('.wasm': ...), and
-// atrasos holds back the files it names ('/xterm/xterm.js': ms).
+// outrosTipos changes the type given for an extension ('.wasm': ...),
+// atrasos holds back the files it names ('/xterm/xterm.js': ms), and
+// retidos holds the answers to the addresses it names, with their query
+// ('/favicon.svg?x': a retencao()).
 export function serveOSite(
-    pasta = pastaDoSite, {outrosTipos = {}, atrasos = {}} = {}) {
+    pasta = pastaDoSite, {outrosTipos = {}, atrasos = {}, retidos = {}} = {}) {
   const servidor = http.createServer(async (pedido, resposta) => {
     try {
       const caminho =
@@ -160,6 +173,14 @@ export function serveOSite(
         'Content-Type': outrosTipos[extensao] || tipos[extensao] ||
             'application/octet-stream'
       });
+      const retido = retidos[pedido.url];
+      if (retido) {
+        resposta.on('close', retido.aoAcabar);
+        resposta.write(corpo.subarray(0, 1), retido.aoComecar);
+        await retido.soltou;
+        if (!resposta.destroyed) resposta.end(corpo.subarray(1));
+        return;
+      }
       resposta.end(corpo);
     } catch {
       resposta.writeHead(404);

@@ -8,7 +8,16 @@ import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {after, before, describe, test} from 'node:test';
 
-import {pastaDoBuild, pastaDoSite, prazo, prazoDito, serveOSite, sessoes} from './comum.mjs';
+import {
+  comPrazo,
+  pastaDoBuild,
+  pastaDoSite,
+  prazo,
+  prazoDito,
+  retencao,
+  serveOSite,
+  sessoes,
+} from './comum.mjs';
 import {abreMotor, motoresPedidos} from './motores.mjs';
 import {comAjudantes} from './no_navegador.mjs';
 
@@ -617,6 +626,55 @@ for (const motor of motoresPedidos()) {
       pagina.visto = 0;
       await calculaEFecha(pagina);
     });
+
+    // A page that leaves while one of its loads is still coming: the
+    // browser drops that load without a word, with the worker as without
+    // it. The icon, as a browser asks for it after the page has shown
+    // (WebKit's MiniBrowser asks for none), and an image; each held after
+    // its first byte until the page has gone, from the page of a first
+    // visit that the worker took over and from a page it saw load.
+    const kCargas = {
+      imagem: (url) => `document.body.append(Object.assign(new Image(), {src: '${url}'}))`,
+      icone: (url) => `document.querySelector('link[rel=icon]').href = '${url}'`,
+    };
+    for (const [carga, inicia] of Object.entries(kCargas)) {
+      test(`a load still coming when the page leaves is dropped without an error: ${carga}`,
+           {skip: carga === 'icone' && motor === 'webkit'}, async () => {
+             const urls = ['favicon.svg?tomada', 'favicon.svg?vista'];
+             const retidos = {};
+             for (const url of urls) retidos['/' + url] = retencao();
+             const proprio = await serveOSite(pastaDoSite, {retidos});
+             const endereco = `http://127.0.0.1:${proprio.address().port}/`;
+             const pagina = await navegador.abre();
+             try {
+               await pagina.vai(endereco);
+               await pronta(pagina);
+               assert.equal(
+                   await pagina.avalia(`new Promise((r) => {
+                     const sw = navigator.serviceWorker;
+                     setTimeout(() => r(false), ${prazo()});
+                     if (sw.controller) r(true);
+                     sw.addEventListener('controllerchange', () => r(true));
+                   })`),
+                   true, 'the worker never took the page');
+               for (const [i, url] of urls.entries()) {
+                 await pagina.avalia(inicia(url));
+                 const retido = retidos['/' + url];
+                 await comPrazo(retido.comecou, `the server to start ${url}`);
+                 await pagina.vai(endereco + `?leitor=${i}`);
+                 await pronta(pagina);
+                 retido.solta();
+                 await comPrazo(retido.acabou, `the end of ${url}`);
+               }
+               pagina.visto = 0;
+               await calculaEFecha(pagina);
+             } finally {
+               for (const r of Object.values(retidos)) r.solta();
+               proprio.close();
+               proprio.closeAllConnections();
+             }
+           });
+    }
 
     for (const leitor of ['0', '1']) {
       describe(`every way text arrives, screen-reader mode ${leitor}`, () => {
