@@ -516,7 +516,7 @@ describe('phones and window sizes', () => {
          });
   }
 
-  test('at least 80 columns on a landscape phone and on a desktop; screenshots',
+  test('at least 80 columns on a landscape phone and on a desktop, under the heading; screenshots',
        async () => {
          for (const [largura, altura, movel] of [[915, 412, true], [1280, 800, false]]) {
            const pagina = await abre(base, {
@@ -527,6 +527,11 @@ describe('phones and window sizes', () => {
            await espera(pagina, kOpcao);
            const m = await medidas(pagina);
            assert.ok(m.colunas >= 80 && m.largura <= m.janela, JSON.stringify(m));
+           // The heading starts where the centred terminal does.
+           const [titulo, area] = await pagina.evaluate(() => [
+             document.querySelector('h1').getBoundingClientRect().left,
+             document.getElementById('terminal').getBoundingClientRect().left]);
+           assert.ok(Math.abs(titulo - area) <= 2, `${largura}: ${titulo} ${area}`);
            await pagina.semProblemas();
          }
          // The first cycle at phone and desktop sizes, left for people to look at.
@@ -713,12 +718,19 @@ describe('a layout for every screen', () => {
                return [...trecho.getClientRects()].find((q) => q.width > 0).left;
              };
              const regras = document.getElementById('regras');
+             const conteudo = (s) => {
+               const e = document.querySelector(s);
+               const estilo = getComputedStyle(e);
+               return e.clientWidth - parseFloat(estilo.paddingLeft) -
+                   parseFloat(estilo.paddingRight);
+             };
              const frases = document.body.innerText.split(/(?<=[.!?])\s+/)
                                 .map((f) => f.trim())
                                 .filter((f) => f.split(/\s+/).length >= 6);
              return {
                esquerdas: ['h1', '#sem-javascript', '#titulo-das-regras', '#letras']
                               .map((s) => Math.round(inicio(s))),
+               larguras: [conteudo('#sem-javascript'), conteudo('#regras')],
                regras: {rolagem: regras.scrollHeight, altura: regras.clientHeight,
                         fim: r('#regras').bottom + window.scrollY},
                pagina: document.scrollingElement.scrollHeight,
@@ -726,8 +738,10 @@ describe('a layout for every screen', () => {
              };
            });
            const diz = JSON.stringify(v);
-           // One column: the heading, the message and the rules start together.
+           // One column: the heading, the message and the rules start
+           // together, the message and the rules as wide.
            assert.equal(new Set(v.esquerdas).size, 1, diz);
+           assert.ok(Math.abs(v.larguras[0] - v.larguras[1]) <= 1, diz);
            // The rules are the page's own text, which the page scrolls: no
            // box of them that scrolls, and no empty page after them.
            assert.ok(v.regras.rolagem <= v.regras.altura + 1, diz);
