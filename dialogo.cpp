@@ -25,7 +25,6 @@ constexpr char kPrimeiroNumeral[] =
 constexpr char kSegundoNumeral[] =
     "Digite o segundo numero romano (em maiusculo): ";
 constexpr char kSoMaiusculas[] = "\nInvalido! Digite apenas em maiusculo\n";
-constexpr char kLongoDemais[] = "\nInvalido! Digite no maximo 14 caracteres\n";
 // The a with tilde is 0xE3 (Latin-1); the console layer recodes it where
 // the display expects something else.
 constexpr char kResultadoZero[] =
@@ -43,6 +42,37 @@ constexpr char kFim[] = "\n Fim \n";
 constexpr char kPausa[] = "Pressione qualquer tecla para continuar. . . ";
 
 constexpr std::size_t kMaximoDeLetras = 14;
+
+// A text made at compile time, with its terminating null.
+template <std::size_t N>
+struct Texto {
+  char bytes[N];
+};
+
+constexpr std::size_t digitosDe(std::size_t n) {
+  return n < 10 ? 1 : 1 + digitosDe(n / 10);
+}
+
+// The refusal of a numeral too long says the limit the reading holds it
+// to, in its digits, between the words around it.
+template <std::size_t NAntes, std::size_t NDepois>
+constexpr Texto<NAntes - 1 + digitosDe(kMaximoDeLetras) + NDepois> comOMaximo(
+    const char (&antes)[NAntes], const char (&depois)[NDepois]) {
+  Texto<NAntes - 1 + digitosDe(kMaximoDeLetras) + NDepois> t{};
+  std::size_t i = 0;
+  for (std::size_t j = 0; j + 1 < NAntes; ++j) t.bytes[i++] = antes[j];
+  std::size_t n = kMaximoDeLetras;
+  for (std::size_t d = digitosDe(kMaximoDeLetras); d > 0; --d) {
+    t.bytes[i + d - 1] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  i += digitosDe(kMaximoDeLetras);
+  for (std::size_t j = 0; j < NDepois; ++j) t.bytes[i++] = depois[j];
+  return t;
+}
+
+constexpr auto kLongoDemais =
+    comOMaximo("\nInvalido! Digite no maximo ", " caracteres\n");
 
 enum class Lido { sim, invalido, fim };
 
@@ -149,7 +179,7 @@ Lido pedeNumeral(Entrada& entrada, Saida& saida, const char* pedido,
   saida.escreve(pedido);
   const Lido lido = leNumeral(entrada, numeral);
   if (lido == Lido::invalido) {
-    saida.escreve(kLongoDemais);
+    saida.escreve(kLongoDemais.bytes);
   } else if (lido == Lido::sim && temRomanoMinusculo(numeral)) {
     saida.escreve(kSoMaiusculas);
     return Lido::invalido;

@@ -84,11 +84,20 @@ struct Ligacao {
   T::Tipo tecla;
   int controle;
   Acao acao;
+  // Taken before the terminal's own editing keys as the user set them: no
+  // setting changes what it does.
+  bool fixa = false;
 };
 
 // readline's bindings. The terminal's own editing keys, as the user set
-// them, are not here: they are asked of console::Edicao, first.
+// them, are not here: they are asked of console::Edicao, after the fixed
+// ones and before the rest.
 constexpr Ligacao kLigacoes[] = {
+    {kSemNome, '\n', Acao::fimDeLinha, true},
+    {kSemNome, '\r', Acao::fimDeLinha, true},
+    // Backspace, whichever of the two the terminal sends.
+    {kSemNome, 0x7F, Acao::apagaAntes, true},
+    {kSemNome, 0x08, Acao::apagaAntes, true},
     {T::esquerda, 0x02, Acao::esquerda},          // Left, Ctrl-B
     {T::direita, 0x06, Acao::direita},            // Right, Ctrl-F
     {T::inicio, 0x01, Acao::inicio},              // Home, Ctrl-A
@@ -105,12 +114,14 @@ constexpr Ligacao kLigacoes[] = {
     {kSemNome, 0x19, Acao::cola},          // Ctrl-Y
     {kSemNome, 0x0C, Acao::limpaATela},    // Ctrl-L
     {kSemNome, 0x14, Acao::troca},         // Ctrl-T
+    // A Tab is text, drawn as the spaces up to its stop.
+    {kSemNome, '\t', Acao::insere},
 };
 
 }  // namespace
 
-// The terminal's own editing keys, as the user set them, come first, then
-// the table.
+// The table's fixed keys come first, then the terminal's own editing keys
+// as the user set them, then text, then the rest of the table.
 Acao Editor::acaoDe(const console::Tecla& tecla) const {
   if (tecla.tipo != T::caractere) {
     for (const Ligacao& l : kLigacoes) {
@@ -121,16 +132,16 @@ Acao Editor::acaoDe(const console::Tecla& tecla) const {
   }
   if (tecla.tamanho != 1) return Acao::insere;
   const int c = static_cast<unsigned char>(tecla.texto[0]);
-  if (c == '\n' || c == '\r') return Acao::fimDeLinha;
-  if (c == edicao_.apaga || c == 0x7F || c == 0x08) return Acao::apagaAntes;
+  for (const Ligacao& l : kLigacoes) {
+    if (l.fixa && l.controle == c) return l.acao;
+  }
+  if (c == edicao_.apaga) return Acao::apagaAntes;
   if (c == edicao_.apagaLinha) return Acao::apagaLinha;
   if (c == edicao_.apagaPalavra) return Acao::apagaPalavraAntes;
   if (c == edicao_.literal) return Acao::literal;
   if (c == edicao_.reescreve) return Acao::reescreve;
   if (c == edicao_.fimDaEntrada) return Acao::fimDaEntrada;
-  if (c == '\t' || !utf8::ehControle(static_cast<char32_t>(c))) {
-    return Acao::insere;
-  }
+  if (!utf8::ehControle(static_cast<char32_t>(c))) return Acao::insere;
   for (const Ligacao& l : kLigacoes) {
     if (l.controle == c) return l.acao;
   }
