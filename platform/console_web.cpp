@@ -61,7 +61,21 @@ EM_JS(void, webConheceColagem,
             HEAPU8.slice(fim, fim + nFim));
       });
 
+// The page is the terminal's driver too: it acts on the signal keys, and
+// turns a change to its text field into the editing keys. It learns them
+// here, as the program has them.
+EM_JS(void, webConheceTeclas,
+      (int apaga, int apagaPalavra, int apagaLinha, int interrompe, int sai), {
+        Module.romanosConsole.conheceTeclas(
+            {apaga, apagaPalavra, apagaLinha, interrompe, sai});
+      });
+
 namespace {
+
+// A Linux terminal's defaults, which the page's terminal has: its editing
+// keys are console::Edicao's, and these its signal keys.
+constexpr int kInterrompe = 0x03;  // Ctrl-C interrupts
+constexpr int kSai = 0x1C;         // Ctrl-\ quits
 
 // The width the page last gave, and whether the editor has yet to hear it.
 int gColunas = 0;
@@ -124,6 +138,11 @@ void preparaPadroes() {}
 void conheceTela() {}
 
 void inicia() {
+  // Before the paste markers: a signal key typed before the program began
+  // ends it with no paste marking to turn off.
+  const Edicao edicao;
+  webConheceTeclas(edicao.apaga, edicao.apagaPalavra, edicao.apagaLinha,
+                   kInterrompe, kSai);
   using namespace colagemVt;
   webConheceColagem(kDesligada, sizeof kDesligada - 1, kInicio,
                     sizeof kInicio - 1, kFim, sizeof kFim - 1);

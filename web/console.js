@@ -2,14 +2,13 @@
 // in key mode. It only carries bytes: what is typed or pasted goes to the
 // program raw, and what the program writes is drawn. The program
 // (platform/console_web.cpp) decodes the keys and edits the lines itself,
-// as it does at a Linux terminal. Ctrl-C and Ctrl-\ end it, as a terminal's
-// signal keys do. It does not know xterm, so node runs the same code
-// without a browser.
+// as it does at a Linux terminal. Its signal keys (Ctrl-C and Ctrl-\) end
+// it, as a terminal's do; the program says which they are as it starts,
+// with the editing keys the page sends for a change to its text field. It
+// does not know xterm, so node runs the same code without a browser.
 (function(raiz) {
 'use strict';
 
-const kInterrompe = 0x03;
-const kSai = 0x1c;
 // A long paste is taken in turns with the browser, this long each.
 const kVezMs = 30;
 
@@ -60,7 +59,9 @@ class Cauda {
   }
 }
 
-// The program writes Latin-1, one byte a character: its text, for the
+// The program writes Latin-1, one byte a character, each the character of
+// its own number (not TextDecoder's 'latin1', which is windows-1252): its
+// text, for the
 // screen and for whatever else in the page reads it (the announcements, the
 // last result).
 // Made whole, in pieces, rather than a character at a time: the terminal
@@ -105,6 +106,8 @@ class ConsoleRomanos {
   // desenha(texto ou bytes UTF-8): puts on the screen.
   // aoInterromper(): the program was ended by Ctrl-C or Ctrl-\.
   // aoEsperar(): the program waits for keys and has taken all it was given.
+  // aoConhecerTeclas(teclas): the program has said its keys (teclas, below).
+  // teclas: the keys as known before the program says them, if they are.
   // entrada: bytes for standard input as from a pipe, with no keyboard;
   // null for a keyboard.
   // colunas(): how wide the screen is, 0 if not known.
@@ -113,6 +116,8 @@ class ConsoleRomanos {
     desenha,
     aoInterromper,
     aoEsperar = () => {},
+    aoConhecerTeclas = () => {},
+    teclas = null,
     entrada = null,
     colunas = () => 0,
     guarda = kSaidaGuardada,
@@ -120,6 +125,7 @@ class ConsoleRomanos {
     this.desenha = desenha;
     this.aoInterromper = aoInterromper || (() => {});
     this.aoEsperar = aoEsperar;
+    this.aoConhecerTeclas = aoConhecerTeclas;
     this.entrada = entrada;
     this.colunasDaTela = colunas;
     this.posicaoNaEntrada = 0;
@@ -132,6 +138,50 @@ class ConsoleRomanos {
     // How the program marks pastes, as it tells as it starts:
     // {desligada, inicio, fim}; null until then.
     this.colagem = null;
+    // The keys, as the program tells as it starts, each as its character:
+    // {apaga, apagaPalavra, apagaLinha, interrompe, sai}; null until then.
+    this.teclas = teclas;
+  }
+
+  // Each as its byte. What was typed before the program said its signal
+  // keys is looked at now: one of them ends it as if just typed.
+  conheceTeclas(bytes) {
+    this.teclas = {};
+    for (const [nome, byte] of Object.entries(bytes)) {
+      this.teclas[nome] = String.fromCharCode(byte);
+    }
+    for (let i = 0; i < this.pedacos.length; ++i) {
+      const fim = this.antesDoSinal(this.pedacos[i]);
+      if (fim === this.pedacos[i].length) continue;
+      const sinal = this.pedacos[i][fim];
+      this.pedacos[i] = this.pedacos[i].subarray(0, fim);
+      this.pedacos.length = i + 1;
+      if (fim === 0) this.pedacos.pop();
+      this.interrompe(sinal);
+      break;
+    }
+    this.aoConhecerTeclas(this.teclas);
+  }
+
+  // Where the first signal key is in texto, -1 if none (or none known).
+  sinalEm(texto) {
+    if (this.teclas === null) return -1;
+    const {interrompe, sai} = this.teclas;
+    for (let i = 0; i < texto.length; ++i) {
+      if (texto[i] === interrompe || texto[i] === sai) return i;
+    }
+    return -1;
+  }
+
+  // How many of the bytes come before the first signal key.
+  antesDoSinal(bytes) {
+    if (this.teclas === null) return bytes.length;
+    const interrompe = this.teclas.interrompe.charCodeAt(0);
+    const sai = this.teclas.sai.charCodeAt(0);
+    for (let i = 0; i < bytes.length; ++i) {
+      if (bytes[i] === interrompe || bytes[i] === sai) return i;
+    }
+    return bytes.length;
   }
 
   // Each as its bytes, ASCII.
@@ -192,13 +242,7 @@ class ConsoleRomanos {
   digita(texto) {
     if (this.interrompido) return;
     const bytes = codificador.encode(texto);
-    let fim = bytes.length;
-    for (let i = 0; i < bytes.length; ++i) {
-      if (bytes[i] === kInterrompe || bytes[i] === kSai) {
-        fim = i;
-        break;
-      }
-    }
+    const fim = this.antesDoSinal(bytes);
     if (fim > 0) this.pedacos.push(bytes.subarray(0, fim));
     if (fim < bytes.length) {
       this.interrompe(bytes[fim]);
@@ -237,6 +281,7 @@ class ConsoleRomanos {
     return Date.now() - this.vezDesde >= kVezMs;
   }
 
+  // byte: the signal key that came.
   interrompe(byte) {
     this.interrompido = true;
     // Paste marking goes with the program.

@@ -36,6 +36,9 @@ const estado = {
   programaCompilado: null,
   programaDaSessao: null,
   programaDasLarguras: null,
+  // The editing and signal keys, as the first program to start said them
+  // (ConsoleRomanos.teclas): every session runs the same program.
+  teclas: null,
   sessoes: [],
   consoleAtual: null,
   larguraAvisada: 0,

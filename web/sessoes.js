@@ -146,6 +146,10 @@ function inicia(estado, entrada) {
     desenha: (texto) => desenha(texto),
     aoInterromper: () => encerra(estado, sessao, 'interrompido'),
     aoEsperar: () => pagina.leitor.fimDaColagem(estado),
+    aoConhecerTeclas: (teclas) =>
+        conheceTeclas(estado, sessao, meuConsole, teclas),
+    // Known from the programs before it, until its own says them.
+    teclas: estado.teclas,
     entrada,
     colunas: () => estado.terminal.cols,
   });
@@ -176,6 +180,19 @@ function inicia(estado, entrada) {
       .catch(falhou);
 }
 
+// The program has said its keys: a signal key typed before anyone knew it
+// for one acts now, and the text field's changes held until now go.
+function conheceTeclas(estado, sessao, meuConsole, teclas) {
+  estado.teclas = teclas;
+  const sinal = meuConsole.sinalEm(sessao.guardado);
+  if (sinal >= 0 && sessao.fim === null) {
+    const texto = sessao.guardado.slice(sinal);
+    sessao.guardado = '';
+    meuConsole.digita(texto);
+  }
+  pagina.texto.retoma(estado);
+}
+
 // What the terminal sends for what is typed or pasted.
 function aoDigitar(estado, dados) {
   let texto = pagina.texto.limpaColagem(dados, estado.consoleAtual.colagem);
@@ -188,7 +205,7 @@ function aoDigitar(estado, dados) {
   if (sessao.prontaEm === null || sessao.guardado !== '') {
     // Ctrl-C and Ctrl-\ act at once, and drop what was typed before them,
     // as a terminal flushes its input on a signal.
-    const sinal = texto.search(/[\x03\x1c]/);
+    const sinal = sessao.console.sinalEm(texto);
     if (sinal < 0) {
       sessao.guardado += texto;
       return;

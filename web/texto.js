@@ -13,26 +13,35 @@
 //   Backspace on an empty textarea.
 // So xterm keeps the real keys and paste, and the page takes every change to
 // the textarea's text that no key of xterm's made: it tells the program the
-// difference, as Backspaces (DEL, as the Backspace key sends) and the new
-// text. Composition is given whole when it ends, so that a dead key's accent
-// is never a key of its own.
+// difference, as Backspaces (the program's erase key, as the Backspace key
+// sends it) and the new text. Composition is given whole when it ends, so
+// that a dead key's accent is never a key of its own. The editing keys are
+// the program's, as it said them (estado.teclas); a change made before any
+// program has said them waits for it.
 (function(pagina) {
 'use strict';
 
-const kApaga = '\x7f';
-const kApagaPalavra = '\x17';
-const kMataLinha = '\x15';
 // Nothing in the textarea to delete, yet the person meant it: the program
-// still has the text.
+// still has the text. Each by the name of the program's key.
 const kApagaSemTexto = {
-  deleteContentBackward: kApaga,
-  deleteWordBackward: kApagaPalavra,
-  deleteSoftLineBackward: kMataLinha,
-  deleteHardLineBackward: kMataLinha,
+  deleteContentBackward: 'apaga',
+  deleteWordBackward: 'apagaPalavra',
+  deleteSoftLineBackward: 'apagaLinha',
+  deleteHardLineBackward: 'apagaLinha',
 };
 
 // Tells the program how the textarea's text went from de to para.
 function entrega(estado, de, para) {
+  const {teclas} = estado;
+  const t = estado.texto;
+  if (teclas === null) {
+    if (t.desde === null) t.desde = de;
+    return;
+  }
+  if (t.desde !== null) {
+    de = t.desde;
+    t.desde = null;
+  }
   const {larguras} = pagina;
   let comum = 0;
   while (comum < de.length && comum < para.length && de[comum] === para[comum])
@@ -42,7 +51,8 @@ function entrega(estado, de, para) {
   comum = larguras.inicioDoCaractere(estado, de, comum);
   const novo = para.slice(comum);
   const texto =
-      kApaga.repeat(larguras.caracteresNoPrograma(estado, de.slice(comum))) +
+      teclas.apaga.repeat(
+          larguras.caracteresNoPrograma(estado, de.slice(comum))) +
       novo.replace(/\r?\n/g, '\r');
   // A line ended starts the textarea afresh, as xterm does at Enter.
   if (/\n/.test(novo)) estado.terminal.textarea.value = '';
@@ -121,7 +131,7 @@ function tratadores(estado) {
     beforeinput(ev) {
       if (compondo(t, ev) || t.teclaDoTerminal) return;
       t.antes = area.value;
-      const apaga = kApagaSemTexto[ev.inputType];
+      const apaga = estado.teclas?.[kApagaSemTexto[ev.inputType]];
       if (apaga && area.selectionStart === 0 && area.selectionEnd === 0) {
         ev.preventDefault();
         estado.terminal.input(apaga, true);
@@ -154,6 +164,9 @@ function tomaOTexto(estado) {
     // then makes to the textarea is already given.
     teclaDoTerminal: false,
     composicao,
+    // Where the text stood when a change came that waits for the program
+    // to say its keys; null when none waits.
+    desde: null,
   };
   terminal.onKey(() => {
     estado.texto.teclaDoTerminal = true;
@@ -225,5 +238,13 @@ function liga(estado) {
   terminal.textarea.setAttribute('spellcheck', 'false');
 }
 
-pagina.texto = {liga, limpaColagem};
+// The program has said its keys: what waited for them goes.
+function retoma(estado) {
+  const t = estado.texto;
+  if (t !== null && t.desde !== null) {
+    entrega(estado, t.desde, estado.terminal.textarea.value);
+  }
+}
+
+pagina.texto = {liga, limpaColagem, retoma};
 })(window.romanosPagina ||= {});

@@ -429,6 +429,30 @@ test('keys typed as the program gets ready keep their order', async () => {
   await pagina.semProblemas();
 });
 
+// Ctrl-C typed while the page's first program is still loading, before any
+// program has said its signal keys: it ends the session as it starts, with
+// nothing written, and what was typed before it is dropped.
+test('Ctrl-C typed before the program is ready ends it before it writes', async () => {
+  const pagina = await abre(() => {
+    let estado;
+    Object.defineProperty(window, 'romanos', {
+      configurable: true,
+      get: () => estado,
+      set: (valor) => {
+        estado = valor;
+        const t = valor.terminal;
+        queueMicrotask(() => t.input('1 X\x03'));
+      },
+    });
+  });
+  await pagina.waitForFunction(
+      () => window.romanos.atual.fim !== null, null, {timeout: prazo()});
+  assert.equal(await pagina.evaluate(() => window.romanos.atual.fim),
+               'interrompido');
+  assert.equal(await saida(pagina), '');
+  await pagina.semProblemas();
+});
+
 // A phone turned from landscape to portrait and back, with a line longer
 // than a row: the prompt and the line are drawn whole again at once at the
 // new width, with no key pressed, once, below the rows above them.
