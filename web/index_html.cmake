@@ -1,10 +1,11 @@
-# The page's index.html from web/index.html, with the version and, where the
-# site is published beside the program's repository or release files
-# (ENDERECO), a link to them; without it the page names no address, so that
-# it never links to nothing.
+# The page's index.html from web/index.html, with the version, the tags of
+# its scripts (SCRIPTS, in the order they run, separated by commas: the
+# list web/CMakeLists.txt keeps) and, where the site is published beside
+# the program's repository or release files (ENDERECO), a link to them;
+# without it the page names no address, so that it never links to nothing.
 #   cmake -DENTRADA=web/index.html -DSAIDA=site/index.html -DVERSAO=1.0.0
-#         [-DENDERECO=https://...] -P index_html.cmake
-foreach(variavel ENTRADA SAIDA VERSAO)
+#         -DSCRIPTS=a.js,b.js [-DENDERECO=https://...] -P index_html.cmake
+foreach(variavel ENTRADA SAIDA VERSAO SCRIPTS)
   if(NOT DEFINED ${variavel})
     message(FATAL_ERROR "index_html.cmake: -D${variavel}= is required")
   endif()
@@ -24,4 +25,12 @@ else()
   set(ROMANOS_ONDE_ACHAR
       "${kPrograma}; ele vem nos arquivos da versão, com o <span class=\"inteira\">código-fonte</span>.")
 endif()
+# Deferred: run in this order once the page is read, which its first paint
+# does not wait for.
+string(REPLACE "," ";" scripts "${SCRIPTS}")
+set(ROMANOS_SCRIPTS "")
+foreach(script ${scripts})
+  string(APPEND ROMANOS_SCRIPTS "<script defer src=\"${script}\"></script>\n")
+endforeach()
+string(STRIP "${ROMANOS_SCRIPTS}" ROMANOS_SCRIPTS)
 configure_file("${ENTRADA}" "${SAIDA}" @ONLY)

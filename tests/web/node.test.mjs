@@ -375,7 +375,7 @@ async function paginaFeita(endereco) {
     const saida = path.join(pasta, 'index.html');
     const r = spawnSync(process.env.ROMANOS_CMAKE || 'cmake', [
       `-DENTRADA=${fileURLToPath(new URL('../../web/index.html', import.meta.url))}`,
-      `-DSAIDA=${saida}`, '-DVERSAO=9.8.7',
+      `-DSAIDA=${saida}`, '-DVERSAO=9.8.7', '-DSCRIPTS=pagina.js',
       ...(endereco === null ? [] : [`-DENDERECO=${endereco}`]),
       '-P', fileURLToPath(new URL('../../web/index_html.cmake', import.meta.url)),
     ], {encoding: 'utf8'});
