@@ -14,12 +14,38 @@ configure_file(packaging/changelog ${CMAKE_BINARY_DIR}/changelog @ONLY)
 # names: a 32-bit user has no win64 zip to check.
 math(EXPR ROMANOS_BITS "${CMAKE_SIZEOF_VOID_P} * 8")
 set(ROMANOS_ZIP romanos-${PROJECT_VERSION}-win${ROMANOS_BITS}.zip)
+# Where the release is published, when it is given: a section of its own
+# before the licence's.
+set(ROMANOS_LEIAME_ENDERECO)
+if(ROMANOS_ENDERECO_DO_PROJETO)
+  set(ROMANOS_LEIAME_ENDERECO "Onde baixar
+-----------
+As versoes do romanos, cada uma com o seu SHA256SUMS e o codigo-fonte, estao
+em:
+
+    ${ROMANOS_ENDERECO_DO_PROJETO}
+
+")
+endif()
 configure_file(packaging/LEIAME.txt ${CMAKE_BINARY_DIR}/LEIAME.txt @ONLY)
+
+# The README as installed, in /usr/share/doc/romanos: the page's picture and
+# the other files of the source tree it links to (CONTRIBUTING.md, doc/,
+# bench/) are not installed beside it, so the picture goes and each link to
+# such a file is left as its text. Links with an address stay.
+file(READ README.md ROMANOS_LEIA_ME)
+string(REGEX REPLACE "\n!\\[[^]\n]*\\]\\([^)\n]*\\)\n" ""
+       ROMANOS_LEIA_ME "${ROMANOS_LEIA_ME}")
+string(REGEX REPLACE "\\[([^]\n]*)\\]\\([^#):\n][^):\n]*\\)" "\\1"
+       ROMANOS_LEIA_ME "${ROMANOS_LEIA_ME}")
+file(WRITE ${CMAKE_BINARY_DIR}/README.md.novo "${ROMANOS_LEIA_ME}")
+configure_file(${CMAKE_BINARY_DIR}/README.md.novo ${CMAKE_BINARY_DIR}/README.md COPYONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS README.md)
 
 install(TARGETS romanos RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 if(NOT ROMANOS_DEB)
-  install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES ${CMAKE_BINARY_DIR}/README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES ${ROMANOS_MAN_DIR}/romanos.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${ROMANOS_MAN_DIR}/pt/romanos.1
           DESTINATION ${CMAKE_INSTALL_MANDIR}/pt/man1)
@@ -36,7 +62,7 @@ foreach(par IN ITEMS
     "${ROMANOS_MAN_DIR}/romanos.1|man1/romanos.1.gz"
     "${ROMANOS_MAN_DIR}/pt/romanos.1|pt/man1/romanos.1.gz"
     "${CMAKE_BINARY_DIR}/changelog|doc/changelog.gz"
-    "${CMAKE_CURRENT_SOURCE_DIR}/README.md|doc/README.md.gz")
+    "${CMAKE_BINARY_DIR}/README.md|doc/README.md.gz")
   string(REPLACE "|" ";" par "${par}")
   list(GET par 0 origem)
   list(GET par 1 destino)
@@ -80,6 +106,9 @@ asks whether to go on. Numerals are read leniently; results outside 1 to
 It runs in a terminal, takes its answers from a file or a pipe as well,
 and restores the terminal however it ends.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+if(ROMANOS_ENDERECO_DO_PROJETO)
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ROMANOS_ENDERECO_DO_PROJETO})
+endif()
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

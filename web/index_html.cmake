@@ -1,8 +1,10 @@
 # The page's index.html from web/index.html, with the version, the tags of
 # its scripts (SCRIPTS, in the order they run, separated by commas: the
 # list web/CMakeLists.txt keeps) and, where the site is published beside
-# the program's repository or release files (ENDERECO), a link to them;
-# without it the page names no address, so that it never links to nothing.
+# the program's repository or release files (ENDERECO, an http(s) URL:
+# cmake/endereco.cmake), a link to them; without it the page says where
+# the files come from and links to nothing, so that it never has a link
+# that leads nowhere.
 #   cmake -DENTRADA=web/index.html -DSAIDA=site/index.html -DVERSAO=1.0.0
 #         -DSCRIPTS=a.js,b.js [-DENDERECO=https://...] -P index_html.cmake
 foreach(variavel ENTRADA SAIDA VERSAO SCRIPTS)
@@ -10,6 +12,9 @@ foreach(variavel ENTRADA SAIDA VERSAO SCRIPTS)
     message(FATAL_ERROR "index_html.cmake: -D${variavel}= is required")
   endif()
 endforeach()
+
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/endereco.cmake)
+romanos_confere_endereco("${ENDERECO}")
 
 set(PROJECT_VERSION "${VERSAO}")
 set(kPrograma "O mesmo programa, romanos, também roda no terminal do Linux e no console do Windows")
@@ -23,7 +28,7 @@ if(ENDERECO)
       "${kPrograma}; ele e o seu <span class=\"inteira\">código-fonte</span> estão em <a href=\"${endereco}\">${endereco}</a>.")
 else()
   set(ROMANOS_ONDE_ACHAR
-      "${kPrograma}; ele vem nos arquivos da versão, com o <span class=\"inteira\">código-fonte</span>.")
+      "${kPrograma}; ele vem nos arquivos de cada versão, na página onde o projeto as publica, e <code>bash tools/release</code> faz todos eles a partir do <span class=\"inteira\">código-fonte</span>.")
 endif()
 # Deferred: run in this order once the page is read, which its first paint
 # does not wait for.

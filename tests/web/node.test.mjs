@@ -368,8 +368,9 @@ describe('the rules on the page say what the program does', () => {
 });
 
 // web/index_html.cmake, as the build runs it, with the address of the
-// project's files or without.
-async function paginaFeita(endereco) {
+// project's files or without: the page made, or null and CMake's message
+// where the address is refused.
+async function paginaOuRecusa(endereco) {
   const pasta = await mkdtemp(path.join(os.tmpdir(), 'romanos-indice-'));
   try {
     const saida = path.join(pasta, 'index.html');
@@ -379,11 +380,17 @@ async function paginaFeita(endereco) {
       ...(endereco === null ? [] : [`-DENDERECO=${endereco}`]),
       '-P', fileURLToPath(new URL('../../web/index_html.cmake', import.meta.url)),
     ], {encoding: 'utf8'});
-    assert.equal(r.status, 0, r.stderr);
-    return await readFile(saida, 'utf8');
+    if (r.status !== 0) return {pagina: null, erros: r.stderr};
+    return {pagina: await readFile(saida, 'utf8'), erros: r.stderr};
   } finally {
     await rm(pasta, {recursive: true, force: true});
   }
+}
+
+async function paginaFeita(endereco) {
+  const {pagina, erros} = await paginaOuRecusa(endereco);
+  assert.notEqual(pagina, null, erros);
+  return pagina;
 }
 
 describe('the page\'s version and where the program is', () => {
@@ -399,8 +406,8 @@ describe('the page\'s version and where the program is', () => {
   });
 
   test('with an address, the page and its words for no JavaScript link to it', async () => {
-    const com = await paginaFeita('https://exemplo.invalid/romanos?a=1&b="2"');
-    const link = '<a href="https://exemplo.invalid/romanos?a=1&amp;b=&quot;2&quot;">';
+    const com = await paginaFeita("https://exemplo.invalid/romanos?a=1&b='2'");
+    const link = '<a href="https://exemplo.invalid/romanos?a=1&amp;b=\'2\'">';
     assert.match(elemento(com, 'sem-javascript'), /precisa de JavaScript/);
     assert.ok(elemento(com, 'sem-javascript').includes(link), com);
     assert.ok(elemento(com, 'projeto').includes(link), com);
@@ -408,5 +415,23 @@ describe('the page\'s version and where the program is', () => {
     const sem = await paginaFeita(null);
     assert.doesNotMatch(sem, /<a |exemplo\.invalid|@[A-Z_]+@/);
     assert.match(semTags(elemento(sem, 'sem-javascript')), /Linux.*Windows/);
+    // Without a link, it still says how to get the program.
+    assert.match(semTags(elemento(sem, 'projeto')), /arquivos de cada versão.*bash tools\/release/);
+  });
+
+  test('an address that is not an http(s) URL is refused, never written into the page', async () => {
+    for (const endereco of [
+      'javascript:alert(1)', 'ftp://exemplo.invalid/romanos', 'exemplo.invalid/romanos',
+      'https://', 'https:///romanos', ' https://exemplo.invalid/', 'https://exemplo.invalid/a b',
+      'https://exemplo.invalid/"><script>alert(1)</script>', 'https://exemplo.invalid/<b>',
+      'https://exemplo.invalid/ação', 'https://exemplo.invalid/a;b', 'https://exemplo.invalid/\nx',
+    ]) {
+      const {pagina, erros} = await paginaOuRecusa(endereco);
+      assert.equal(pagina, null, `${JSON.stringify(endereco)} was taken`);
+      assert.match(erros, /not an http\(s\) URL/, JSON.stringify(endereco));
+    }
+    for (const endereco of ['http://127.0.0.1:8000/', 'HTTPS://Exemplo.Invalid/r/#v1.0', 'https://[::1]/~r/(1)']) {
+      assert.ok(elemento(await paginaFeita(endereco), 'projeto').includes(`<a href="${endereco}">`), endereco);
+    }
   });
 });
