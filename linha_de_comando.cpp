@@ -40,7 +40,10 @@ const char kAjuda[] =
     "  -h, --help  mostra esta ajuda e sai\n"
     "  --version   mostra a vers\xE3o e sai\n"
     "\n"
-    "Qualquer outro argumento \xE9 recusado.\n";
+    "Qualquer outro argumento \xE9 recusado.\n"
+    "\n"
+    "O manual diz tudo: man romanos, ou man -L pt romanos em portugu\xEAs;\n"
+    "no Windows, o LEIAME.txt do zip.\n";
 
 // The help has the names that users of each system try first: -h
 // everywhere, and on Windows /? and its kin as well.

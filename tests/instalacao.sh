@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # cmake --install into a temporary prefix, and again under DESTDIR: every
-# file lands where it should, and the installed program runs a session and
-# its manual pages, English and Portuguese, render naming its version.
+# file lands where it should, the README links to nothing that is not
+# installed, and the installed program runs a session, its help names the
+# manual pages that are there, and they render, English and Portuguese,
+# naming its version and dated as they are written.
 set -u
 build=$1
 fonte=$2
@@ -21,6 +23,13 @@ confere_arvore() {  # folder the prefix landed in
   cmp -s "$build/man/romanos.1" "$p/share/man/man1/romanos.1" || falha "manual page differs"
   cmp -s "$build/man/pt/romanos.1" "$p/share/man/pt/man1/romanos.1" ||
     falha "Portuguese manual page differs"
+  # The README beside the licence: links to addresses only (no picture, no
+  # file of the source tree), and still the whole README.
+  local leia_me=$p/share/doc/romanos/README.md relativos
+  relativos=$(grep -o -E '\]\([^#):]+\)' "$leia_me")
+  [[ -z $relativos ]] || falha "the installed README links to files not installed: $relativos"
+  [[ $(grep '^#' "$leia_me") == "$(grep '^#' "$fonte/README.md")" ]] ||
+    falha "the installed README lacks headings of README.md"
 }
 
 cmake --install "$build" --prefix "$raiz/prefixo" >/dev/null || falha "cmake --install --prefix"
@@ -47,6 +56,19 @@ obtido=$(printf '1\nXIV\nVI\nn\n' | "$raiz/prefixo/bin/romanos"; echo ".$?")
 [[ $obtido == "$esperado" ]] || falha "installed program's session: $(printf %q "$obtido")"
 versao=$("$raiz/prefixo/bin/romanos" --version)
 [[ $versao == "romanos $3" ]] || falha "installed program's --version: $versao"
+# The help names the manual in both languages, and those commands find the
+# pages installed.
+ajuda=$("$raiz/prefixo/bin/romanos" --help)
+for par in "man romanos|man1/romanos.1" "man -L pt romanos|pt/man1/romanos.1"; do
+  comando=${par%|*}
+  [[ $ajuda == *"$comando"* ]] || falha "the help does not name $comando"
+  if command -v man >/dev/null; then
+    # shellcheck disable=SC2086 # the command's words
+    achado=$(LC_ALL=C MANPATH=$raiz/prefixo/share/man ${comando/man /man -w } 2>&1)
+    [[ $achado == "$raiz/prefixo/share/man/${par#*|}" ]] ||
+      falha "${comando/man /man -w }, as the help says, finds $achado"
+  fi
+done
 
 # The manual pages render, with nothing on standard error, and name the
 # version the program gives (the page's own text is written without it).
@@ -57,6 +79,12 @@ if command -v man >/dev/null; then
     [[ -z $erros ]] || falha "man -l $pagina: $erros"
     grep -qx "${par#* }" "$raiz/man.txt" || falha "man -l $pagina rendered no ${par#* } section"
     grep -q "romanos $3" "$raiz/man.txt" || falha "$pagina does not name romanos $3"
+    ! grep -n -E '@[A-Z_]+@' "$raiz/man.txt" || falha "$pagina has a placeholder left"
+    # Dated as written (groff shows the day of reading for a date it does
+    # not take), in the page's language.
+    data=$(sed -n 's/^\.Dd //p' "$pagina" | tr -d '"')
+    [[ $(tail -n 1 "$raiz/man.txt") == *" $data "* ]] ||
+      falha "man -l $pagina is dated $(tail -n 1 "$raiz/man.txt"), not $data"
   done
 fi
 

@@ -35,7 +35,10 @@ const std::string kAjuda =
     "  -h, --help  mostra esta ajuda e sai\n"
     "  --version   mostra a vers\xE3o e sai\n"
     "\n"
-    "Qualquer outro argumento \xE9 recusado.\n";
+    "Qualquer outro argumento \xE9 recusado.\n"
+    "\n"
+    "O manual diz tudo: man romanos, ou man -L pt romanos em portugu\xEAs;\n"
+    "no Windows, o LEIAME.txt do zip.\n";
 
 std::string recusa(const std::string& argumento) {
   return "romanos: argumento desconhecido: '" + argumento + "'\n" + kUso;

@@ -3,13 +3,14 @@
 # languages. Two checks, on the pages as configured:
 #   manuais.sh secoes ENGLISH PORTUGUESE
 #     the same headings (.Sh and .Ss) in the same order, the Portuguese ones
-#     read through the table below, and every .Sx naming a heading of its
-#     own page;
+#     read through the table below, the same date, and every .Sx naming a
+#     heading of its own page;
 #   manuais.sh lint MANDOC PORTUGUESE
 #     mandoc -T lint, with no message at all, on the Portuguese page with
-#     its headings read as the English ones: mandoc knows the standard
-#     sections (NAME first, the rest in their usual order) by their English
-#     names only, and warns on every other name.
+#     its headings and its date read as the English ones: mandoc knows the
+#     standard sections (NAME first, the rest in their usual order) by their
+#     English names only, and warns on every other name, and on a date
+#     with a month it does not know.
 set -u
 
 # English|Portuguese, one heading a line, in the pages' order.
@@ -36,25 +37,51 @@ EXIT STATUS|STATUS DE SAÍDA
 EXAMPLES|EXEMPLOS
 DIAGNOSTICS|DIAGNÓSTICOS
 SEE ALSO|VEJA TAMBÉM'
+# The months, English|Portuguese.
+meses='January|janeiro
+February|fevereiro
+March|março
+April|abril
+May|maio
+June|junho
+July|julho
+August|agosto
+September|setembro
+October|outubro
+November|novembro
+December|dezembro'
 export LC_ALL=C
 
 # A Portuguese page on standard input, written out with each heading that
-# the table knows in English; any other line as it is.
+# the table knows in English, and its date, .Dd "18 de" "dezembro de" 2026
+# as groff shows it, as .Dd December 18, 2026; any other line as it is.
 em_ingles() {
-  TABELA=$tabela awk '
+  TABELA=$tabela MESES=$meses awk '
     BEGIN {
       n = split(ENVIRON["TABELA"], linhas, "\n")
       for (i = 1; i <= n; i++) {
         split(linhas[i], par, "|")
         ingles[par[2]] = par[1]
       }
+      n = split(ENVIRON["MESES"], linhas, "\n")
+      for (i = 1; i <= n; i++) {
+        split(linhas[i], par, "|")
+        mes[par[2]] = par[1]
+      }
     }
     /^\.S[hs] / && (substr($0, 5) in ingles) {
       print substr($0, 1, 4) ingles[substr($0, 5)]
       next
     }
+    $1 == ".Dd" && NF == 6 && $2 ~ /^"[0-9]+$/ && $3 == "de\"" && $5 == "de\"" &&
+        (substr($4, 2) in mes) && $6 ~ /^[0-9]+$/ {
+      print ".Dd " mes[substr($4, 2)] " " substr($2, 2) ", " $6
+      next
+    }
     { print }'
 }
+
+data() { grep -E '^\.Dd ' "$1"; }
 
 titulos() { grep -E '^\.S[hs] ' "$1"; }
 
@@ -84,6 +111,10 @@ case ${1-} in
     if [[ $ingles != "$portugues" ]]; then
       echo "FAIL: the headings differ (English page, then the Portuguese one read through the table):"
       diff <(printf '%s\n' "$ingles") <(printf '%s\n' "$portugues")
+      falhou=1
+    fi
+    if [[ $(data "$2") != "$(data "$3" | em_ingles)" ]]; then
+      echo "FAIL: the dates differ: $(data "$2") and $(data "$3")"
       falhou=1
     fi
     confere_referencias "$2" || falhou=1
