@@ -28,7 +28,7 @@ if(ENDERECO)
       "${kPrograma}; ele e o seu <span class=\"inteira\">código-fonte</span> estão em <a href=\"${endereco}\">${endereco}</a>.")
 else()
   set(ROMANOS_ONDE_ACHAR
-      "${kPrograma}; ele vem nos arquivos de cada versão, na página onde o projeto as publica, e <code>bash tools/release</code> faz todos eles a partir do <span class=\"inteira\">código-fonte</span>.")
+      "${kPrograma}; ele vem nos arquivos de cada versão, feitos do <span class=\"inteira\">código-fonte</span> por <code>bash tools/release</code>.")
 endif()
 # Deferred: run in this order once the page is read, which its first paint
 # does not wait for.
