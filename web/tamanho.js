@@ -201,8 +201,9 @@ function acompanhaVisivel() {
   if (visivel.scale === 1) window.scrollTo(0, 0);
 }
 
-// Follows the window, the keyboard and the area itself (shown after being
-// hidden, say) from now on.
+// Follows the window, the keyboard, the area itself (shown after being
+// hidden, say) and the rules' box (the copy button's row beside it grown)
+// from now on.
 function acompanha(estado) {
   window.visualViewport?.addEventListener('resize', acompanhaVisivel);
   acompanhaVisivel();
@@ -210,6 +211,7 @@ function acompanha(estado) {
   const observa = new ResizeObserver(() => ajustaAoTamanho(estado));
   observa.observe(estado.elementos.principal);
   observa.observe(estado.elementos.area);
+  observa.observe(estado.elementos.regras);
 }
 
 pagina.tamanho = {previsao, regua, acompanha};
