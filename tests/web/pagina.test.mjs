@@ -628,10 +628,11 @@ describe('a layout for every screen', () => {
          async () => {
            const pagina = await abre(base, opcoes);
            await espera(pagina, kOpcao);
+           let cdp = null;
            if (teclado) {
              const filas = await pagina.evaluate(() => window.romanos.terminal.rows);
              // Playwright's own resize would make the screen as small.
-             const cdp = await pagina.context().newCDPSession(pagina);
+             cdp = await pagina.context().newCDPSession(pagina);
              await cdp.send('Emulation.setDeviceMetricsOverride', {
                ...teclado, deviceScaleFactor: opcoes.deviceScaleFactor, mobile: true,
                screenWidth: opcoes.viewport.width, screenHeight: opcoes.viewport.height,
@@ -683,7 +684,14 @@ describe('a layout for every screen', () => {
            // The page's own restart text, broken between words only.
            assert.equal(v.recomeco.join(' '), kEncerrado.trim(), diz);
            assert.deepEqual(v.partidas, [], diz);
-           await pagina.screenshot({path: path.join(pastaDoBuild, `tela-${nome}.png`)});
+           const foto = path.join(pastaDoBuild, `tela-${nome}.png`);
+           if (cdp) {
+             // Playwright's screenshot would put its own size back first.
+             const {data} = await cdp.send('Page.captureScreenshot', {format: 'png'});
+             await writeFile(foto, Buffer.from(data, 'base64'));
+           } else {
+             await pagina.screenshot({path: foto});
+           }
            await pagina.semProblemas();
          });
   }
