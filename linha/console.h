@@ -21,9 +21,10 @@ namespace console {
 // before anything is opened.
 void preparaPadroes();
 
-// Finds the encoding the display of standard output expects, which
-// escreveSaida recodes the texts for. inicia() does it first; alone, it
-// lets a text be written before inicia() (the answer to an option).
+// Finds the encoding standard output expects, whatever it is (a display,
+// a pipe, a file), which escreveSaida recodes the texts for. inicia() does
+// it first; alone, it lets a text be written before inicia() (the answer
+// to an option).
 void conheceTela();
 
 // Finds the keyboard and the display's encoding and arranges for the
@@ -36,7 +37,7 @@ void inicia();
 std::size_t leEntrada(char* destino, std::size_t capacidade);
 
 // Writes all of texto to standard output. Texts are Latin-1; bytes above
-// 0x7F are recoded for a display that expects another encoding. A write
+// 0x7F are recoded for an output that expects another encoding. A write
 // that fails ends the program at once with status 1, after saying why on
 // standard error. Also usable before inicia(), after conheceTela().
 void escreveSaida(const char* texto, std::size_t tamanho);

@@ -25,7 +25,7 @@
 namespace {
 
 int gTerminal = -1;
-bool gDisplayUtf8 = false;
+bool gSaidaUtf8 = false;
 bool gTecladoUtf8 = false;
 bool gEntradaEhTerminal = false;
 bool gSaidaEhTerminal = false;
@@ -215,6 +215,24 @@ bool terminalUtf8(int fd) {
   return tcgetattr(fd, &modo) == 0 && (modo.c_iflag & IUTF8) != 0;
 }
 
+// The one rule for the encoding of everything written on standard output,
+// the dialogue and the answer to an option alike. A locale chosen says it
+// for every output, a terminal, a pipe or a file, as less, grep or tee
+// then expect: UTF-8 in a UTF-8 locale, the texts' own Latin-1 in any
+// other. The C locale chooses nothing, so a terminal's own word is taken
+// there, as for the keys, and a pipe or a file gets the bytes as they are.
+bool saidaEmUtf8(Locale locale, bool saidaEhTerminal) {
+  switch (locale) {
+    case Locale::utf8:
+      return true;
+    case Locale::c:
+      return saidaEhTerminal && terminalUtf8(STDOUT_FILENO);
+    case Locale::outro:
+      break;
+  }
+  return false;
+}
+
 ssize_t leSemInterrupcao(int fd, void* destino, std::size_t capacidade) {
   ssize_t lidos;
   do {
@@ -336,13 +354,9 @@ void preparaPadroes() {
 
 void conheceTela() {
   const Locale locale = localeDoAmbiente();
-  const bool utf8 = locale == Locale::utf8;
   gSaidaEhTerminal = isatty(STDOUT_FILENO) != 0;
-  // In the C locale the terminal's own word is taken, as for the keys; a
-  // pipe or a file gets the program's bytes as they are.
-  gDisplayUtf8 = gSaidaEhTerminal &&
-                 (utf8 || (locale == Locale::c && terminalUtf8(STDOUT_FILENO)));
-  gTecladoUtf8 = utf8;
+  gSaidaUtf8 = saidaEmUtf8(locale, gSaidaEhTerminal);
+  gTecladoUtf8 = locale == Locale::utf8;
 }
 
 void inicia() {
@@ -389,7 +403,7 @@ std::size_t leEntrada(char* destino, std::size_t capacidade) {
 }
 
 void escreveSaida(const char* texto, std::size_t tamanho) {
-  if (!gDisplayUtf8) {
+  if (!gSaidaUtf8) {
     escreveNaSaida(texto, tamanho);
     return;
   }

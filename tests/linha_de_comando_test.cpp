@@ -13,7 +13,7 @@ namespace {
 
 const std::string kPrograma = ROMANOS_EXE;
 const std::string kUso = "Uso: romanos [-h | --help | --version]\n";
-// Latin-1 on a pipe, as every text of the program.
+// Latin-1 on a pipe in the C locale, as every text of the program.
 const std::string kAjuda =
     kUso +
     "\n"
@@ -61,7 +61,8 @@ class LinhaDeComando : public testing::TestWithParam<Caso> {};
 TEST_P(LinhaDeComando, RespondeSemIniciarACalculadora) {
   std::vector<std::string> argumentos = {kPrograma};
   for (const std::string& a : GetParam().argumentos) argumentos.push_back(a);
-  const Execucao e = executa(argumentos, "1 XIV VI n\n");
+  const Execucao e =
+      executa(argumentos, "1 XIV VI n\n", kPrazoMs, {"LC_ALL=C"});
   ASSERT_TRUE(e.terminou);
   EXPECT_EQ(e.saida, GetParam().saida);
   EXPECT_EQ(e.erros, GetParam().erros);

@@ -42,4 +42,7 @@ long agoraMs();
 // Windows programs end lines with CR LF.
 std::string semCR(const std::string& texto);
 
+// The program's texts, Latin-1, as a UTF-8 output gets them.
+std::string emUtf8(const std::string& latin1);
+
 #endif

@@ -15,9 +15,9 @@ namespace {
 
 const std::string kPrograma = ROMANOS_EXE;
 
-// A pipe gets the texts as they are, the a with tilde as the byte 0xE3,
-// whatever the locale; only a UTF-8 terminal gets UTF-8. Each session runs
-// under both kinds of locale, so that the result never rests on the one the
+// A pipe gets the texts as the locale says: in the C locale as they are,
+// the a with tilde as the byte 0xE3, and in a UTF-8 locale as UTF-8. Each
+// session runs under both, so that the result never rests on the one the
 // tests happen to inherit.
 const std::string kLocales[] = {"C", "C.UTF-8"};
 
@@ -31,7 +31,7 @@ TEST_P(SessaoPorPipe, EscreveExatamenteOTexto) {
                              {"LC_ALL=" + locale, "LANG=" + locale});
   ASSERT_TRUE(e.terminou);
   EXPECT_EQ(e.status, 0);
-  EXPECT_EQ(e.saida, sessao.saida);
+  EXPECT_EQ(e.saida, locale == "C" ? sessao.saida : emUtf8(sessao.saida));
   EXPECT_EQ(e.erros, "");
 }
 

@@ -25,6 +25,14 @@
 namespace {
 
 const std::string kLinux = ROMANOS_EXE;
+
+// The Linux program in the C locale, whose pipe gets the texts as they
+// are, Latin-1, as the Windows programs write them to a pipe or a file.
+Execucao executaNoLocaleC(const std::vector<std::string>& argumentos,
+                          const std::string& entrada) {
+  return executa(argumentos, entrada, kPrazoMs, {"LC_ALL=C"});
+}
+
 // It starts 32-bit programs as well; /usr/bin/wine would go through the
 // emulated 32-bit loader even for the 64-bit one.
 const std::string kWine = "/usr/lib/wine/wine64";
@@ -265,7 +273,7 @@ using SemConsole = NoWindows;
 TEST_P(SemConsole, MesmoDialogoQueNoLinux) {
   for (const Sessao& sessao : sessoes()) {
     SCOPED_TRACE(sessao.nome);
-    const Execucao linux = executa({kLinux}, sessao.entrada);
+    const Execucao linux = executaNoLocaleC({kLinux}, sessao.entrada);
     const Execucao windows = noWine({kWine, exe()}, sessao.entrada);
     ASSERT_TRUE(windows.terminou) << "stderr:\n" << windows.erros;
     EXPECT_EQ(windows.status, 0) << "stderr:\n" << windows.erros;
@@ -636,7 +644,8 @@ TEST_P(NaJanela, AsDuasCorrentesRedirecionadasTerminamSozinhas) {
                                      << redirecionado.erros;
   std::ifstream arquivo(saida, std::ios::binary);
   const std::string escrito(std::istreambuf_iterator<char>(arquivo), {});
-  EXPECT_EQ(semCR(escrito), executa({kLinux}, "1 X V\ns\n2 X I\nn\n").saida);
+  EXPECT_EQ(semCR(escrito),
+            executaNoLocaleC({kLinux}, "1 X V\ns\n2 X I\nn\n").saida);
 
   // A question waited for: the session does not end by itself.
   const Execucao naTela = naJanela(programa, 15);
@@ -724,7 +733,7 @@ TEST_P(FalhaNoWindows, LeituraQueFalhaTerminaComStatus1) {
 
 // What a Windows user types first for help, and the help it gives.
 TEST_P(FalhaNoWindows, AjudaComOsNomesDoWindows) {
-  const std::string ajuda = executa({kLinux, "--help"}, "").saida;
+  const std::string ajuda = executaNoLocaleC({kLinux, "--help"}, "").saida;
   ASSERT_NE(ajuda.find("Uso: romanos"), std::string::npos);
   for (const char* nome : {"/?", "/h", "/H", "-h", "--help"}) {
     SCOPED_TRACE(nome);
@@ -750,7 +759,7 @@ TEST_P(FalhaNoWindows, ConsoleSemNinguemTiraAsTeclasDaEntrada) {
       prefixo() + "-sem-ninguem-" + GetParam().nome + ".txt";
   const std::string entrada = "1 I I\ns\n2 X I\nn\n";
   std::ofstream(arquivo, std::ios::binary) << entrada;
-  const std::string linux = executa({kLinux}, entrada).saida;
+  const std::string linux = executaNoLocaleC({kLinux}, entrada).saida;
   for (const char* modo : {"escondido", "destacado"}) {
     SCOPED_TRACE(modo);
     const Execucao e = noWine(
