@@ -180,6 +180,7 @@ const Acento kAcentosDaAjuda[] = {
     {"es b", "\xE1", "sicas"},
     {"mostra a vers", "\xE3", "o e sai"},
     {"argumento ", "\xE9", " recusado"},
+    {"em portugu", "\xEA", "s;"},
 };
 
 class Codificacao
