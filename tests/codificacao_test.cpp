@@ -206,8 +206,9 @@ class Codificacao
         (std::filesystem::temp_directory_path() / "romanos-saida.XXXXXX")
             .string();
     const int fd = mkstemp(modelo.data());
-    ASSERT_GE(fd, 0) << std::strerror(errno);
-    close(fd);
+    const int erro = errno;
+    if (fd >= 0) close(fd);
+    ASSERT_GE(fd, 0) << std::strerror(erro);
     arquivo_ = modelo;
   }
 
