@@ -481,6 +481,27 @@ TEST(Tela, UmaPalavraLongaSaiDeUmaVez) {
   }
 }
 
+// A prompt that itself ends in the last column, on one row or several:
+// the cursor is not left waiting at the margin, where terminals differ,
+// but at the start of the next row, where the first key's character goes.
+TEST(Tela, PromptQueAcabaNaMargemDeixaOCursorNaLinhaSeguinte) {
+  const int tamanho = static_cast<int>(kPrompt.size());
+  for (int linhas : {1, 2, 3}) {
+    const int colunas = tamanho / linhas;
+    ASSERT_EQ(colunas * linhas, tamanho);
+    SCOPED_TRACE(colunas);
+    Emulador tela(colunas);
+    for (const std::string& l : kAcima) tela.escreve(l + "\n");
+    const int primeira = tela.cursor().row;
+    tela.escreve(kPrompt);
+    editor::Editor e{console::Edicao(), editor::Aparencia()};
+    e.comeca(kPrompt, static_cast<std::size_t>(colunas));
+    tela.escreve(e.tiraEco());
+    EXPECT_EQ(tela.cursor().row, primeira + linhas);
+    EXPECT_EQ(tela.cursor().col, 0);
+  }
+}
+
 // Ctrl-L: the screen cleared, and the prompt and the line drawn again at
 // its top, where the editing goes on.
 TEST(Tela, CtrlLLimpaATelaEDesenhaALinhaNoTopo) {

@@ -303,6 +303,19 @@ TEST(Terminal, SemEcoNoTerminalNadaEMostrado) {
   EXPECT_EQ(t.tela().substr(depois, esperado.size()), esperado);
 }
 
+// Unechoed, the Enter of an empty line never left the prompt's row: the
+// prompt is not written there again behind itself.
+TEST(Terminal, SemEcoLinhaVaziaNaoRepeteOPedido) {
+  Terminal t({"/bin/sh", "-c", "stty -echo && exec \"$0\"", kPrograma},
+             {"LC_ALL=C"});
+  ASSERT_TRUE(t.espera("Opcao: "));
+  ASSERT_TRUE(t.esperaModoTecla(true));
+  t.digita("\r");
+  t.digita("1 X V\r");
+  ASSERT_TRUE(t.espera(resultado("XV"))) << t.tela();
+  EXPECT_EQ(conta(t.tela(), "Opcao: "), 1u) << t.tela();
+}
+
 TEST(Terminal, TresLinhasAdiantadasRespondemTresCiclos) {
   Terminal t = romanos();
   ASSERT_TRUE(t.espera("Opcao: "));

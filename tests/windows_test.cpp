@@ -349,6 +349,22 @@ TEST_P(NoConsole, TeclaImediataSemEcoSetaUmaTeclaTilLegivelPausaEspera) {
   EXPECT_EQ(conta(texto, "(S ou N)?:Opcao Invalida"), 3u) << texto;
 }
 
+// An empty line at the console's own line input changes nothing the
+// dialogue reads: the prompt is shown again on the row its Enter went to.
+TEST_P(NoConsole, LinhaVaziaMostraOPedidoDeNovo) {
+  Terminal& t = abre({"LC_ALL=C"});
+  ASSERT_TRUE(esperaConsoleDoWine(t));
+  t.digita("\r");
+  ASSERT_TRUE(t.esperaVezes("Opcao:", 2));
+  t.digita("1 X V\r");
+  ASSERT_TRUE(t.espera("O resultado e:  XV"));
+  ASSERT_TRUE(t.espera("(S ou N)?:"));
+  t.digita("n");
+  ASSERT_TRUE(t.espera("Pressione qualquer tecla para continuar. . ."));
+  t.digita("x");
+  EXPECT_EQ(t.esperaFim(), 0);
+}
+
 // The screen as text: wine's console moves the cursor over a blank rather
 // than writing it, and ends lines with CR CR LF.
 std::string textoDoWine(const std::string& tela) {

@@ -429,6 +429,27 @@ test('keys typed as the program gets ready keep their order', async () => {
   await pagina.semProblemas();
 });
 
+// The keys held until the program is ready are handed over once: every key
+// typed after them goes to the program as it comes.
+test('keys typed after the held ones reach the program', async () => {
+  const pagina = await abre(() => {
+    let estado;
+    Object.defineProperty(window, 'romanos', {
+      configurable: true,
+      get: () => estado,
+      set: (valor) => {
+        estado = valor;
+        const t = valor.terminal;
+        queueMicrotask(() => t.input('1 X V\r'));
+      },
+    });
+  });
+  await espera(pagina, 'O resultado e:  XV\n' + kPergunta);
+  await pagina.keyboard.type('n');
+  await espera(pagina, kPausa);
+  await pagina.semProblemas();
+});
+
 // Ctrl-C typed while the page's first program is still loading, before any
 // program has said its signal keys: it ends the session as it starts, with
 // nothing written, and what was typed before it is dropped.
