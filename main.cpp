@@ -1,8 +1,8 @@
 // romanos: a console calculator for Roman numerals.
-#include "dialogo.h"
+#include "dialogo/dialogo.h"
 #include "linha/console.h"
-#include "linha/linha_no_console.h"
 #include "linha_de_comando.h"
+#include "no_console/linha_no_console.h"
 
 int main(int argc, char* argv[]) {
   console::preparaPadroes();

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogo.h"
+#include "dialogo/dialogo.h"
 #include "linha/editor.h"
 #include "pisos.h"
 #include "roman/roman.h"

@@ -1,5 +1,5 @@
 // The calculator's dialogue: menu, entries, arithmetic, result, continue.
-#include "dialogo.h"
+#include "dialogo/dialogo.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "dialogo.h"
+#include "dialogo/dialogo.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The line at a prompt: from the keys to the editor, from the editor to
 // the dialogue's input stream.
-#include "linha/linha_no_console.h"
+#include "no_console/linha_no_console.h"
 
 #include <string>
 

@@ -2,16 +2,16 @@
 // typed ahead and the keys the keyboard (teclado.h) routes to it, or, where
 // the console has a line input of its own, read from that; either way
 // handed to the dialogue's input stream a line at a time.
-#ifndef ROMANOS_LINHA_LINHA_NO_CONSOLE_H
-#define ROMANOS_LINHA_LINHA_NO_CONSOLE_H
+#ifndef ROMANOS_NO_CONSOLE_LINHA_NO_CONSOLE_H
+#define ROMANOS_NO_CONSOLE_LINHA_NO_CONSOLE_H
 
 #include <cstddef>
 
-#include "dialogo.h"
+#include "dialogo/dialogo.h"
 #include "linha/console.h"
 #include "linha/editor.h"
 #include "linha/linha_atual.h"
-#include "linha/teclado.h"
+#include "no_console/teclado.h"
 
 class LinhaNoConsole {
  public:

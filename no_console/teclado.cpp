@@ -23,7 +23,7 @@
 // dialogue's output, then the editor's echo. So the echo of a key goes out
 // as the next one is awaited: with the keys already kept here, and with
 // text typed ahead, which the editor takes as one run.
-#include "linha/teclado.h"
+#include "no_console/teclado.h"
 
 #include <string>
 #include <vector>

@@ -3,12 +3,12 @@
 // ahead of the prompts; and the one that waits for keys, sending out first
 // what is to be shown. The line at a prompt takes its keys from here
 // (linha_no_console.h).
-#ifndef ROMANOS_LINHA_TECLADO_H
-#define ROMANOS_LINHA_TECLADO_H
+#ifndef ROMANOS_NO_CONSOLE_TECLADO_H
+#define ROMANOS_NO_CONSOLE_TECLADO_H
 
 #include <deque>
 
-#include "dialogo.h"
+#include "dialogo/dialogo.h"
 #include "linha/console.h"
 #include "linha/editor.h"
 #include "linha/linha_atual.h"

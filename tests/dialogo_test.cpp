@@ -1,5 +1,5 @@
 // The dialogue driven in memory: input in, exact output bytes out.
-#include "dialogo.h"
+#include "dialogo/dialogo.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "linha/console.h"
-#include "linha/linha_no_console.h"
+#include "no_console/linha_no_console.h"
 #include "tests/console_roteirizado.h"
 #include "tests/sessoes.h"
 

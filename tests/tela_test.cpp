@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "linha/editor.h"
-#include "linha/linha_no_console.h"
 #include "linha/teclas_vt.h"
+#include "no_console/linha_no_console.h"
 #include "tests/console_roteirizado.h"
 #include "tests/emulador.h"
 
