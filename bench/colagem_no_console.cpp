@@ -69,16 +69,23 @@ double segundos() {
 
 // Microseconds per line to take linhas pasted lines, or -1 if they did not
 // all come back as they went in.
+// The Windows console edits its lines itself.
+console::LinhaPropria& linhaPropria() {
+  return *console::linhas().conforme(
+      [](console::LinhaPropria& propria) { return &propria; },
+      [](console::TelaEditavel&) -> console::LinhaPropria* { std::abort(); });
+}
+
 double mede(HANDLE console, long linhas) {
   FlushConsoleInputBuffer(console);
   if (!cola(console, linhas)) return -1;
   char linha[4096];
   long tomadas = 0;
   const double inicio = segundos();
-  while (console::linhas().propria->haLinhaDigitada()) {
+  while (linhaPropria().haLinhaDigitada()) {
     bool jaMostrada = false;
-    const std::size_t n = console::linhas().propria->tomaLinhaDigitada(
-        linha, sizeof linha, jaMostrada);
+    const std::size_t n =
+        linhaPropria().tomaLinhaDigitada(linha, sizeof linha, jaMostrada);
     if (std::string(linha, n) != "1 X V\n") return -1;
     ++tomadas;
   }

@@ -73,6 +73,9 @@ constexpr Texto<NAntes - 1 + digitosDe(kMaximoDeLetras) + NDepois> comOMaximo(
 
 constexpr auto kLongoDemais =
     comOMaximo("\nInvalido! Digite no maximo ", " caracteres\n");
+// The keys that answer the question with "go on"; the pause takes any.
+constexpr Teclado::Pedido kPedidoDaPergunta{Teclado::Para::pergunta, "Ss"};
+constexpr Teclado::Pedido kPedidoDaPausa{Teclado::Para::pausa, ""};
 
 enum class Lido { sim, invalido, fim };
 
@@ -233,10 +236,10 @@ Resposta perguntaSeContinua(Saida& saida, Teclado& teclado) {
   bool answered = false;
   while (!answered) {
     saida.escreve(kPergunta);
-    const int key = teclado.leTecla(Teclado::Para::pergunta);
+    const int key = teclado.leTecla(kPedidoDaPergunta);
     if (key == Teclado::semTecla) return Resposta::semTecla;
     if (key == 'n' || key == 'N') return Resposta::encerra;
-    if (continuaCom(key)) {
+    if (kPedidoDaPergunta.continuaCom(key)) {
       answered = true;
     } else {
       saida.escreve(kOpcaoInvalida);
@@ -257,7 +260,7 @@ int despede(Saida& saida, Teclado& teclado) {
   if (teclado.temPessoa()) {
     saida.escreve(kPausa);
     saida.descarrega();
-    teclado.leTecla(Teclado::Para::pausa);
+    teclado.leTecla(kPedidoDaPausa);
     saida.escreve("\n");
   }
   saida.descarrega();
@@ -316,14 +319,16 @@ bool Entrada::enche() {
   return final_ > 0;
 }
 
-bool continuaCom(int key) { return key == 'S' || key == 's'; }
+bool Teclado::Pedido::continuaCom(int key) const {
+  return key > 0 && key <= 0xFF && std::strchr(continua, key) != nullptr;
+}
 
 bool ehBranco(int c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
          c == '\r';
 }
 
-int TecladoDaEntrada::leTecla(Para) {
+int TecladoDaEntrada::leTecla(const Pedido&) {
   if (pulaBrancos(entrada_) == Entrada::fim) return semTecla;
   return entrada_.pega();
 }

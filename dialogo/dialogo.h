@@ -61,10 +61,17 @@ class Teclado {
   // What the key is for. A slow link can join the question's answer to
   // the keys typed after it; nothing joined to it answers the pause.
   enum class Para { pergunta, pausa };
+  // What the dialogue asks a key for: what it is for, and the keys that
+  // answer with "go on" (none at the pause).
+  struct Pedido {
+    Para para;
+    const char* continua;
+    bool continuaCom(int key) const;
+  };
 
   virtual ~Teclado() = default;
   // One key press (a byte value), or semTecla when none will ever come.
-  virtual int leTecla(Para para) = 0;
+  virtual int leTecla(const Pedido& pedido) = 0;
   // Whether a person can press a key: with nobody there the pause is skipped.
   virtual bool temPessoa() const = 0;
 };
@@ -74,15 +81,13 @@ class Teclado {
 class TecladoDaEntrada final : public Teclado {
  public:
   explicit TecladoDaEntrada(Entrada& entrada) : entrada_(entrada) {}
-  int leTecla(Para para) override;
+  int leTecla(const Pedido& pedido) override;
   bool temPessoa() const override { return false; }
 
  private:
   Entrada& entrada_;
 };
 
-// Whether the key answers the question with "go on".
-bool continuaCom(int key);
 // The blanks that every reading skips, before an answer and between them.
 bool ehBranco(int c);
 

@@ -7,11 +7,13 @@
 //
 // A console hands over whole keys and bytes of standard input; which key
 // goes to a question and which to a line, and how a line is edited, is
-// decided in one place above it, the console's keyboard (teclado.h).
+// decided in one place above it, the console's keyboard
+// (no_console/teclado.h).
 #ifndef ROMANOS_LINHA_CONSOLE_H
 #define ROMANOS_LINHA_CONSOLE_H
 
 #include <cstddef>
+#include <variant>
 
 namespace console {
 
@@ -62,14 +64,29 @@ bool entradaEhTeclado();
 class LinhaPropria;  // linha/linha_propria.h
 class TelaEditavel;  // linha/tela_editavel.h
 
-// How lines are typed at this console, one of two ways, exactly one of
-// these not null. A console with a line input of its own (Windows) edits
-// and shows the lines typed at it, read through leEntrada. Otherwise the
-// program edits them itself from the keys, on a display it draws them on,
-// and the keyboard stays in key mode from the first read to the end.
-struct Linhas {
-  LinhaPropria* propria = nullptr;
-  TelaEditavel* editavel = nullptr;
+// How lines are typed at this console, one of two kinds. A console with a
+// line input of its own (Windows) edits and shows the lines typed at it,
+// read through leEntrada. Otherwise the program edits them itself from the
+// keys, on a display it draws them on, and the keyboard stays in key mode
+// from the first read to the end. Made of one kind or the other, never of
+// none; what differs between them is asked with conforme, which names both.
+class Linhas {
+ public:
+  explicit Linhas(LinhaPropria& propria) : tipo_(&propria) {}
+  explicit Linhas(TelaEditavel& tela) : tipo_(&tela) {}
+
+  // propria(LinhaPropria&) or editavel(TelaEditavel&), whichever kind this
+  // console is; both give the same type.
+  template <typename Propria, typename Editavel>
+  auto conforme(Propria propria, Editavel editavel) const {
+    if (LinhaPropria* const* p = std::get_if<LinhaPropria*>(&tipo_)) {
+      return propria(**p);
+    }
+    return editavel(*std::get<TelaEditavel*>(tipo_));
+  }
+
+ private:
+  std::variant<LinhaPropria*, TelaEditavel*> tipo_;
 };
 Linhas linhas();
 
@@ -111,14 +128,19 @@ struct Tecla {
   std::size_t tamanho = 0;
 };
 
-constexpr long kTecladoSumiu = -1;
-// Returned once after the program was stopped (Ctrl-Z) and resumed while
-// waiting: whatever was on the screen may be gone.
-constexpr long kRetomado = -2;
+// What a wait for a key came to.
+enum class Leitura {
+  tecla,    // a key came
+  nenhuma,  // none came in time
+  sumiu,    // the keyboard is gone: none will ever come
+  // Once after the program was stopped (Ctrl-Z) and resumed while waiting:
+  // whatever was on the screen may be gone.
+  retomada,
+};
 
 // In key mode: waits up to esperaMs (-1: however long it takes) for the
-// next key and fills tecla; 1 for a key, 0 if none came in time.
-long leTecla(Tecla& tecla, int esperaMs);
+// next key, and fills tecla when one came.
+Leitura leTecla(Tecla& tecla, int esperaMs);
 
 // Whether a letter outside ASCII comes from the keyboard as UTF-8 (and so
 // is erased whole), otherwise as bytes of the keyboard's code page.

@@ -149,6 +149,15 @@ Acao Editor::acaoDe(const console::Tecla& tecla) const {
   return Acao::nenhuma;
 }
 
+bool Editor::terminaLinha(const console::Tecla& tecla) {
+  if (tecla.tipo != T::caractere || tecla.tamanho != 1) return false;
+  const int c = static_cast<unsigned char>(tecla.texto[0]);
+  for (const Ligacao& l : kLigacoes) {
+    if (l.fixa && l.controle == c) return l.acao == Acao::fimDeLinha;
+  }
+  return false;
+}
+
 bool Editor::ehTeclaDeEdicao(unsigned char c) const {
   console::Tecla tecla;
   tecla.tipo = T::caractere;

@@ -56,11 +56,12 @@ class Editor {
   // terminal, or, when standard output is not the terminal, by whatever it
   // goes through (romanos | tee log).
   void comeca(const std::string& prompt, std::size_t largura);
-  void mudaAparencia(const Aparencia& aparencia) { aparencia_ = aparencia; }
-  void mudaEdicao(const console::Edicao& edicao) { edicao_ = edicao; }
 
   // A key: a character typed, an editing key, or a change of width.
   Fim aplica(const console::Tecla& tecla);
+  // Whether the key ends a line, whatever the user's settings: Enter, as a
+  // keyboard sends it.
+  static bool terminaLinha(const console::Tecla& tecla);
   // Whether a byte typed ahead is a key, to be applied on its own, rather
   // than text of a run for insereTrecho: a control character, or one of
   // the terminal's editing keys as the user set them.

@@ -16,23 +16,29 @@ class LeitorVt {
   // readline waits as long.
   static constexpr int kRestoDaTeclaMs = 500;
 
+  // What a wait for bytes came to: how many came, and, when none did, why:
+  // Leitura::nenhuma if none came in time, or, for the start of a key,
+  // whatever else ended the wait.
+  struct Recebidos {
+    std::size_t bytes = 0;
+    console::Leitura semBytes = console::Leitura::nenhuma;
+  };
   // Puts up to capacidade bytes that have come at destino, waiting up to
-  // esperaMs (-1: however long it takes) for them: how many (> 0), or 0 if
-  // none came in time. For the start of a key (inicio), whatever the wait
-  // ended with instead (a negative code) is returned as it is.
+  // esperaMs (-1: however long it takes) for them. inicio: for the start of
+  // a key, not its rest.
   using Recebe =
-      std::function<long(unsigned char* destino, std::size_t capacidade,
-                         int esperaMs, bool inicio)>;
+      std::function<Recebidos(unsigned char* destino, std::size_t capacidade,
+                              int esperaMs, bool inicio)>;
 
   LeitorVt(std::size_t capacidade, Recebe recebe);
 
-  // The next key, waiting up to esperaMs for it: 1 and tecla, or what
-  // recebe gave instead. With utf8, a character outside ASCII is one key
-  // of all its bytes.
-  long leTecla(console::Tecla& tecla, int esperaMs, bool utf8);
+  // The next key, waiting up to esperaMs for it: Leitura::tecla and tecla,
+  // or why recebe gave no bytes. With utf8, a character outside ASCII is
+  // one key of all its bytes.
+  console::Leitura leTecla(console::Tecla& tecla, int esperaMs, bool utf8);
 
  private:
-  long recebe(int esperaMs, bool inicio);
+  Recebidos recebe(int esperaMs, bool inicio);
 
   Recebe recebe_;
   std::vector<unsigned char> lidos_;

@@ -3,39 +3,48 @@
 #include "no_console/linha_no_console.h"
 
 #include <string>
+#include <variant>
 
 #include "linha/linha_propria.h"
 #include "linha/tela_editavel.h"
 #include "linha/texto_adiantado.h"
 
 LinhaNoConsole::LinhaNoConsole(Saida& saida, LinhaAtual& linhaAtual,
+                               TextoAdiantado& adiantado,
                                console::Linhas linhas, editor::Editor& editor,
                                TecladoDoConsole& teclado)
     : saida_(saida),
       linhaAtual_(linhaAtual),
+      adiantado_(adiantado),
       linhas_(linhas),
       editor_(editor),
-      teclado_(teclado) {
-  if (linhas_.editavel == nullptr) return;
-  editor::Aparencia aparencia;
-  aparencia.utf8 = console::tecladoUtf8();
-  aparencia.escapes = linhas_.editavel->aceitaEscapes();
-  aparencia.reflui = linhas_.editavel->refluiAoRedimensionar();
-  editor_.mudaAparencia(aparencia);
-  editor_.mudaEdicao(linhas_.editavel->edicao());
+      teclado_(teclado) {}
+
+editor::Editor editorDoConsole(console::Linhas linhas) {
+  return linhas.conforme(
+      [](console::LinhaPropria&) {
+        return editor::Editor(console::Edicao(), editor::Aparencia());
+      },
+      [](console::TelaEditavel& tela) {
+        editor::Aparencia aparencia;
+        aparencia.utf8 = console::tecladoUtf8();
+        aparencia.escapes = tela.aceitaEscapes();
+        aparencia.reflui = tela.refluiAoRedimensionar();
+        return editor::Editor(tela.edicao(), aparencia);
+      });
 }
 
 // --- The stream ---
 
 // What was typed ahead, to the console's line input, which edits and shows
 // it as its own.
-std::size_t LinhaNoConsole::leDoAdiantado(char* destino,
+std::size_t LinhaNoConsole::leDoAdiantado(console::LinhaPropria& propria,
+                                          char* destino,
                                           std::size_t capacidade) {
-  TextoAdiantado& adiantado = teclado_.adiantado();
-  while (!adiantado.vazio()) {
+  while (!adiantado_.vazio()) {
     bool mostrado = false;
-    std::size_t n = adiantado.tira(destino, capacidade, mostrado);
-    if (!mostrado) n = linhas_.propria->editaEMostraDigitado(destino, n);
+    std::size_t n = adiantado_.tira(destino, capacidade, mostrado);
+    if (!mostrado) n = propria.editaEMostraDigitado(destino, n);
     // A line erased whole leaves nothing to read: on to the next.
     if (n > 0) return n;
   }
@@ -48,16 +57,27 @@ std::size_t LinhaNoConsole::leDoAdiantado(char* destino,
 std::size_t LinhaNoConsole::leEntrada(char* destino, std::size_t capacidade) {
   if (!console::entradaEhTeclado())
     return console::leEntrada(destino, capacidade);
-  if (linhas_.propria != nullptr) {
-    std::size_t n = leDoAdiantado(destino, capacidade);
-    if (n == 0 && !teclado_.fimNaFila()) {
-      n = console::leEntrada(destino, capacidade);
-    }
-    // The console showed the line, with its end.
-    if (n > 0 && destino[n - 1] == '\n') terminadaNaTela(destino, n);
-    linhaPelaMetade_ = n > 0 && destino[n - 1] != '\n';
-    return n;
+  return linhas_.conforme(
+      [&](console::LinhaPropria& propria) {
+        return leDaLinhaPropria(propria, destino, capacidade);
+      },
+      [&](console::TelaEditavel&) { return leDoEditor(destino, capacidade); });
+}
+
+std::size_t LinhaNoConsole::leDaLinhaPropria(console::LinhaPropria& propria,
+                                             char* destino,
+                                             std::size_t capacidade) {
+  std::size_t n = leDoAdiantado(propria, destino, capacidade);
+  if (n == 0 && !teclado_.fimNaFila()) {
+    n = console::leEntrada(destino, capacidade);
   }
+  // The console showed the line, with its end.
+  if (n > 0 && destino[n - 1] == '\n') terminadaNaTela(destino, n);
+  linhaPelaMetade_ = n > 0 && destino[n - 1] != '\n';
+  return n;
+}
+
+std::size_t LinhaNoConsole::leDoEditor(char* destino, std::size_t capacidade) {
   for (;;) {
     const std::size_t n = editor_.entrega(destino, capacidade);
     if (n > 0) return n;
@@ -86,7 +106,9 @@ void LinhaNoConsole::terminadaNaTela(const char* linha, std::size_t tamanho) {
 // --- The line editor's keys ---
 
 std::size_t LinhaNoConsole::colunas() const {
-  const int n = linhas_.editavel->colunas();
+  const int n = linhas_.conforme(
+      [](console::LinhaPropria&) { return 0; },
+      [](console::TelaEditavel& tela) { return tela.colunas(); });
   return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
@@ -97,16 +119,15 @@ editor::Editor::Fim LinhaNoConsole::editaLinha() {
   using Fim = editor::Editor::Fim;
   saida_.descarrega();
   editor_.comeca(linhaAtual_.exibida(editor_.aparencia().utf8), colunas());
-  TextoAdiantado& adiantado = teclado_.adiantado();
   for (;;) {
     Fim fim = Fim::nao;
-    if (!adiantado.vazio() && !adiantado.temTeclaNaFrente() &&
+    if (!adiantado_.vazio() && !adiantado_.temTeclaNaFrente() &&
         !editor_.literal()) {
       // Text typed ahead goes in as one run, drawn once: a character at a
       // time in the middle of a line, the whole line would be drawn again
       // for each, and a large paste would cost the square of its length.
       std::string trecho;
-      adiantado.tiraAte(trecho, [this](unsigned char c) {
+      adiantado_.tiraAte(trecho, [this](unsigned char c) {
         return editor_.ehTeclaDeEdicao(c);
       });
       if (!trecho.empty()) {
@@ -115,32 +136,34 @@ editor::Editor::Fim LinhaNoConsole::editaLinha() {
         continue;
       }
     }
-    if (adiantado.temTeclaNaFrente()) {
-      fim = editor_.aplica(adiantado.tiraTecla());
-    } else if (!adiantado.vazio()) {
+    if (adiantado_.temTeclaNaFrente()) {
+      fim = editor_.aplica(adiantado_.tiraTecla());
+    } else if (!adiantado_.vazio()) {
       console::Tecla tecla;
       tecla.tipo = console::Tecla::caractere;
       tecla.tamanho =
-          adiantado.tiraCaractere(tecla.texto, editor_.aparencia().utf8);
+          adiantado_.tiraCaractere(tecla.texto, editor_.aparencia().utf8);
       fim = editor_.aplica(tecla);
     } else {
-      console::Tecla tecla;
-      bool doTeclado = false;
-      if (!teclado_.teclaDigitada(tecla, doTeclado,
-                                  TecladoDoConsole::EsperaPor::linha)) {
-        if (teclado_.colou()) continue;
+      const TecladoDoConsole::Espera espera =
+          teclado_.teclaDigitada(TecladoDoConsole::EsperaPor::linha);
+      // The editor takes pasted text as it comes.
+      if (std::holds_alternative<TecladoDoConsole::Colada>(espera)) continue;
+      const auto* digitada = std::get_if<TecladoDoConsole::Digitada>(&espera);
+      if (digitada == nullptr) {
         // The keyboard is gone: what was typed is handed over, then the
         // input ends.
         fimDaEntrada_ = true;
         teclado_.descarregaEco();
         return editor_.fimDoTeclado();
       }
-      if (tecla.tipo == console::Tecla::redimensiona) {
+      if (digitada->tecla.tipo == console::Tecla::redimensiona) {
         editor_.redimensiona(colunas());
       } else {
-        fim = editor_.aplica(tecla);
+        fim = editor_.aplica(digitada->tecla);
       }
-      if (fim == Fim::linha && doTeclado && console::entradaEhTeclado()) {
+      if (fim == Fim::linha && digitada->doTeclado &&
+          console::entradaEhTeclado()) {
         teclado_.guardaRajadaDaLinha();
       }
     }
@@ -160,16 +183,44 @@ editor::Editor::Fim LinhaNoConsole::editaLinha() {
   }
 }
 
+namespace {
+
+// Where the program edits the lines, key mode from before the first prompt
+// is shown to the end, so that nothing typed at it is ever taken by the
+// terminal's own line editing. On before the editor is made: the settings
+// it is made with are those the terminal has as key mode takes it over
+// (started in the background, once in the foreground).
+class ModoTeclaDaSessao {
+ public:
+  explicit ModoTeclaDaSessao(console::Linhas linhas)
+      : ligado_(linhas.conforme([](console::LinhaPropria&) { return false; },
+                                [](console::TelaEditavel&) { return true; })) {
+    if (ligado_) console::ligaModoTecla();
+  }
+  ~ModoTeclaDaSessao() {
+    if (ligado_) console::desligaModoTecla();
+  }
+  ModoTeclaDaSessao(const ModoTeclaDaSessao&) = delete;
+  ModoTeclaDaSessao& operator=(const ModoTeclaDaSessao&) = delete;
+
+ private:
+  const bool ligado_;
+};
+
+}  // namespace
+
 int executaDialogoNoConsole() {
   const console::Linhas linhas = console::linhas();
+  const ModoTeclaDaSessao modoTecla(linhas);
   LinhaAtual linhaAtual;
   Saida saida([&linhaAtual](const char* texto, std::size_t tamanho) {
     linhaAtual.escrita(texto, tamanho);
     console::escreveSaida(texto, tamanho);
   });
-  editor::Editor editor{console::Edicao(), editor::Aparencia()};
-  TecladoDoConsole teclado(saida, linhaAtual, linhas, editor);
-  LinhaNoConsole linha(saida, linhaAtual, linhas, editor, teclado);
+  editor::Editor editor = editorDoConsole(linhas);
+  TextoAdiantado adiantado;
+  TecladoDoConsole teclado(saida, linhaAtual, adiantado, linhas, editor);
+  LinhaNoConsole linha(saida, linhaAtual, adiantado, linhas, editor, teclado);
   Entrada entrada(
       [&linha](char* destino, std::size_t capacidade) {
         return linha.leEntrada(destino, capacidade);

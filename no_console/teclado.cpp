@@ -31,30 +31,19 @@
 #include "linha/linha_propria.h"
 #include "linha/tela_editavel.h"
 
-namespace {
-
-bool finalDeLinha(const console::Tecla& tecla) {
-  return tecla.tipo == console::Tecla::caractere && tecla.tamanho == 1 &&
-         (tecla.texto[0] == '\n' || tecla.texto[0] == '\r');
-}
-
-}  // namespace
-
 // --- Where keys go ---
 
-// Key mode from before the first prompt is shown, so that nothing typed at
-// it is ever taken by the terminal's own line editing.
 TecladoDoConsole::TecladoDoConsole(Saida& saida, const LinhaAtual& linhaAtual,
+                                   TextoAdiantado& adiantado,
                                    console::Linhas linhas,
                                    editor::Editor& editor)
-    : saida_(saida), linhaAtual_(linhaAtual), linhas_(linhas), editor_(editor) {
-  if (linhas_.editavel != nullptr) console::ligaModoTecla();
-}
+    : saida_(saida),
+      linhaAtual_(linhaAtual),
+      adiantado_(adiantado),
+      linhas_(linhas),
+      editor_(editor) {}
 
-TecladoDoConsole::~TecladoDoConsole() {
-  descarregaEco();
-  if (linhas_.editavel != nullptr) console::desligaModoTecla();
-}
+TecladoDoConsole::~TecladoDoConsole() { descarregaEco(); }
 
 // Keeps a key that is not taken now: pasted text, text typed ahead, or a
 // typed key.
@@ -97,7 +86,8 @@ void TecladoDoConsole::guarda(const console::Tecla& tecla,
 // What has already come behind a key is kept, in order.
 void TecladoDoConsole::guardaRajada(bool digitadaEhTexto) {
   console::Tecla tecla;
-  while (console::leTecla(tecla, 0) == 1) guarda(tecla, digitadaEhTexto);
+  while (console::leTecla(tecla, 0) == console::Leitura::tecla)
+    guarda(tecla, digitadaEhTexto);
 }
 
 // A person's keys come one by one; a paste that the terminal does not mark,
@@ -113,24 +103,24 @@ void TecladoDoConsole::guardaRajada(bool digitadaEhTexto) {
 // end is still a paste: one that starts with "n" never ends the program,
 // and none answers the pause.
 bool TecladoDoConsole::classificaRajada(const console::Tecla& primeira,
-                                        bool digitadaEhTexto, Para para) {
+                                        bool digitadaEhTexto,
+                                        const Pedido& pedido) {
   std::vector<console::Tecla> rajada;
   bool marcada = false;
   bool temFimDeLinha = false;
   console::Tecla tecla;
-  while (console::leTecla(tecla, 0) == 1) {
+  while (console::leTecla(tecla, 0) == console::Leitura::tecla) {
     // A line end inside marked text is that text's own.
     if (tecla.tipo == console::Tecla::inicioDeColagem) marcada = true;
     if (tecla.tipo == console::Tecla::fimDeColagem) marcada = false;
-    if (!marcada && finalDeLinha(tecla)) temFimDeLinha = true;
+    if (!marcada && editor::Editor::terminaLinha(tecla)) temFimDeLinha = true;
     rajada.push_back(tecla);
   }
   const bool continua =
-      para == Para::pergunta && primeira.tipo == console::Tecla::caractere &&
-      primeira.tamanho == 1 &&
-      continuaCom(static_cast<unsigned char>(primeira.texto[0]));
-  if (!continua &&
-      (temFimDeLinha || (finalDeLinha(primeira) && !rajada.empty()))) {
+      primeira.tipo == console::Tecla::caractere && primeira.tamanho == 1 &&
+      pedido.continuaCom(static_cast<unsigned char>(primeira.texto[0]));
+  if (!continua && (temFimDeLinha || (editor::Editor::terminaLinha(primeira) &&
+                                      !rajada.empty()))) {
     guarda(primeira, true);
     for (const console::Tecla& t : rajada) guarda(t, true);
     return false;
@@ -139,28 +129,21 @@ bool TecladoDoConsole::classificaRajada(const console::Tecla& primeira,
   return true;
 }
 
-bool TecladoDoConsole::colou() {
-  const bool colou = colada_;
-  colada_ = false;
-  return colou;
-}
-
 // Pasted text that comes meanwhile is kept for the prompts. Before it
 // waits, what is to be shown goes out.
-bool TecladoDoConsole::teclaDigitada(console::Tecla& tecla, bool& doTeclado,
-                                     EsperaPor esperaPor) {
+TecladoDoConsole::Espera TecladoDoConsole::teclaDigitada(EsperaPor esperaPor) {
   const bool editando = esperaPor == EsperaPor::linha;
-  doTeclado = false;
   if (!teclas_.empty()) {
-    tecla = teclas_.front();
+    Digitada guardada{teclas_.front(), false};
     teclas_.pop_front();
-    return true;
+    return guardada;
   }
+  console::Tecla tecla;
   for (;;) {
     descarregaEco();
     saida_.descarrega();
-    const long n = console::leTecla(tecla, -1);
-    if (n == console::kRetomado) {
+    const console::Leitura n = console::leTecla(tecla, -1);
+    if (n == console::Leitura::retomada) {
       if (editando) {
         editor_.retomado();
         descarregaEco();
@@ -169,29 +152,23 @@ bool TecladoDoConsole::teclaDigitada(console::Tecla& tecla, bool& doTeclado,
       }
       continue;
     }
-    if (n != 1) return false;
+    if (n != console::Leitura::tecla) return SemTeclado{};
     // The question is drawn on one row: a change of width asks nothing.
     if (!editando && tecla.tipo == console::Tecla::redimensiona) continue;
     const bool colada = emColagem_ ||
                         tecla.tipo == console::Tecla::inicioDeColagem ||
                         tecla.tipo == console::Tecla::fimDeColagem;
-    if (!colada) {
-      doTeclado = true;
-      return true;
-    }
+    if (!colada) return Digitada{tecla, true};
     guarda(tecla, false);
     // What has already come of the pasted line is kept with it, so that
     // the editor takes it as one run, not a key at a time; a line at a
     // time, so that the page still gets its turns between lines.
-    while (emColagem_ && !finalDeLinha(tecla) &&
-           console::leTecla(tecla, 0) == 1) {
+    while (emColagem_ && !editor::Editor::terminaLinha(tecla) &&
+           console::leTecla(tecla, 0) == console::Leitura::tecla) {
       guarda(tecla, false);
     }
     // The editor takes pasted text as it comes.
-    if (editando && !adiantado_.vazio()) {
-      colada_ = true;
-      return false;
-    }
+    if (editando && !adiantado_.vazio()) return Colada{};
   }
 }
 
@@ -203,36 +180,42 @@ void TecladoDoConsole::mostraDeNovo() {
   saida_.descarrega();
 }
 
-void TecladoDoConsole::guardaLinhasDigitadas() {
+void TecladoDoConsole::guardaLinhasDigitadas(console::LinhaPropria& propria) {
   char linha[4096];
-  while (!fimNaFila_ && linhas_.propria->haLinhaDigitada()) {
+  while (!fimNaFila_ && propria.haLinhaDigitada()) {
     bool jaMostrada = false;
     const std::size_t n =
-        linhas_.propria->tomaLinhaDigitada(linha, sizeof linha, jaMostrada);
+        propria.tomaLinhaDigitada(linha, sizeof linha, jaMostrada);
     // The end-of-input key typed ahead: the stream ends behind the lines.
     if (n == 0) fimNaFila_ = true;
     adiantado_.acrescenta(linha, n, jaMostrada);
   }
 }
 
-int TecladoDoConsole::leTecla(Para para) {
+int TecladoDoConsole::leTecla(const Pedido& pedido) {
   saida_.descarrega();
   const bool linhasSaoDaEntrada = console::entradaEhTeclado();
-  const bool consoleEdita = linhas_.propria != nullptr;
-  // Before key mode: in it, a line waiting in the console would read as
-  // keys.
-  if (consoleEdita && linhasSaoDaEntrada) guardaLinhasDigitadas();
-  if (consoleEdita) console::ligaModoTecla();
+  // Where the console edits its lines, key mode is for this key alone, and
+  // the lines waiting in the console are typed ahead before it: in key
+  // mode they would read as keys.
+  const bool soEstaTecla = linhas_.conforme(
+      [&](console::LinhaPropria& propria) {
+        if (linhasSaoDaEntrada) guardaLinhasDigitadas(propria);
+        console::ligaModoTecla();
+        return true;
+      },
+      [](console::TelaEditavel&) { return false; });
 
-  console::Tecla tecla;
-  bool doTeclado = false;
-  bool veio = teclaDigitada(tecla, doTeclado, EsperaPor::tecla);
-  while (veio && doTeclado &&
-         !classificaRajada(tecla, linhasSaoDaEntrada, para)) {
-    veio = teclaDigitada(tecla, doTeclado, EsperaPor::tecla);
+  Espera espera = teclaDigitada(EsperaPor::tecla);
+  const Digitada* digitada = std::get_if<Digitada>(&espera);
+  while (digitada != nullptr && digitada->doTeclado &&
+         !classificaRajada(digitada->tecla, linhasSaoDaEntrada, pedido)) {
+    espera = teclaDigitada(EsperaPor::tecla);
+    digitada = std::get_if<Digitada>(&espera);
   }
-  if (consoleEdita) console::desligaModoTecla();
-  if (!veio) return semTecla;
+  if (soEstaTecla) console::desligaModoTecla();
+  if (digitada == nullptr) return semTecla;
+  const console::Tecla& tecla = digitada->tecla;
   if (tecla.tipo == console::Tecla::caractere && tecla.tamanho > 0) {
     return static_cast<unsigned char>(tecla.texto[0]);
   }
@@ -245,5 +228,8 @@ void TecladoDoConsole::descarregaEco() {
   const std::string eco = editor_.tiraEco();
   if (eco.empty()) return;
   saida_.descarrega();
-  linhas_.editavel->ecoa(eco.data(), eco.size());
+  linhas_.conforme([](console::LinhaPropria&) {},
+                   [&eco](console::TelaEditavel& tela) {
+                     tela.ecoa(eco.data(), eco.size());
+                   });
 }

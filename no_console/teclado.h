@@ -7,6 +7,7 @@
 #define ROMANOS_NO_CONSOLE_TECLADO_H
 
 #include <deque>
+#include <variant>
 
 #include "dialogo/dialogo.h"
 #include "linha/console.h"
@@ -17,30 +18,36 @@
 class TecladoDoConsole final : public Teclado {
  public:
   // The editor is the one whose echo goes out before each wait; the
-  // current row is what the question is shown again from.
+  // current row is what the question is shown again from; text typed
+  // ahead goes to adiantado, for the prompts.
   TecladoDoConsole(Saida& saida, const LinhaAtual& linhaAtual,
-                   console::Linhas linhas, editor::Editor& editor);
+                   TextoAdiantado& adiantado, console::Linhas linhas,
+                   editor::Editor& editor);
   ~TecladoDoConsole() override;
   TecladoDoConsole(const TecladoDoConsole&) = delete;
   TecladoDoConsole& operator=(const TecladoDoConsole&) = delete;
 
   // The question's and the pause's key.
-  int leTecla(Para para) override;
+  int leTecla(const Pedido& pedido) override;
   bool temPessoa() const override { return true; }
 
   // What a typed key is awaited for: a line being edited, or one key (the
   // question's, the pause's).
   enum class EsperaPor { linha, tecla };
-  // The next typed key, kept or from the keyboard, and whether it came
-  // from the keyboard just now. False when the keyboard is gone, or, for
-  // a line, when pasted text came instead (colou()).
-  bool teclaDigitada(console::Tecla& tecla, bool& doTeclado,
-                     EsperaPor esperaPor);
-  // Whether pasted text came while a line waited for a key; asked once.
-  bool colou();
+  // What a wait for a typed key came to: the key, kept or from the
+  // keyboard (doTeclado: from the keyboard just now); for a line, pasted
+  // text, now typed ahead, for the line to take as it came; or the end:
+  // the keyboard is gone.
+  struct Digitada {
+    console::Tecla tecla;
+    bool doTeclado = false;
+  };
+  struct Colada {};
+  struct SemTeclado {};
+  using Espera = std::variant<Digitada, Colada, SemTeclado>;
+  Espera teclaDigitada(EsperaPor esperaPor);
   // What has already come behind the key that ended a line: typed ahead.
   void guardaRajadaDaLinha() { guardaRajada(true); }
-  TextoAdiantado& adiantado() { return adiantado_; }
   // The end-of-input key was typed ahead: the stream ends behind the text.
   bool fimNaFila() const { return fimNaFila_; }
 
@@ -51,20 +58,18 @@ class TecladoDoConsole final : public Teclado {
   void guarda(const console::Tecla& tecla, bool digitadaEhTexto);
   void guardaRajada(bool digitadaEhTexto);
   bool classificaRajada(const console::Tecla& primeira, bool digitadaEhTexto,
-                        Para para);
+                        const Pedido& pedido);
   void mostraDeNovo();
-  void guardaLinhasDigitadas();
+  void guardaLinhasDigitadas(console::LinhaPropria& propria);
 
   Saida& saida_;
   const LinhaAtual& linhaAtual_;
+  TextoAdiantado& adiantado_;
   const console::Linhas linhas_;
   editor::Editor& editor_;
   bool emColagem_ = false;
-  // Pasted text came while the editor waited for a key.
-  bool colada_ = false;
   // Typed keys not yet taken, in the order typed.
   std::deque<console::Tecla> teclas_;
-  TextoAdiantado adiantado_;
   bool fimNaFila_ = false;
 };
 

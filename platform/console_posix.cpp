@@ -427,7 +427,7 @@ bool entradaEhTeclado() { return gEntradaEhTerminal; }
 // line.
 Linhas linhas() {
   static Terminal terminal;
-  return {nullptr, &terminal};
+  return Linhas(terminal);
 }
 
 // From the first read to the end: no line editing and no echo by the
@@ -462,44 +462,46 @@ void desligaModoTecla() {
 
 namespace {
 
-constexpr long kRedimensionado = -3;
-
-// Waits up to esperaMs (-1: no limit) for the terminal to have something;
-// 1 when it has. A resume and a change of width are reported only if
-// contaRetomado.
-long esperaTerminal(int esperaMs, bool contaRetomado) {
+// Waits up to esperaMs (-1: no limit) for the terminal to have something:
+// Leitura::tecla when it has. A resume and a change of width end the wait
+// only if contaRetomado; a change of width as Leitura::nenhuma, for
+// leTecla to report as a key.
+console::Leitura esperaTerminal(int esperaMs, bool contaRetomado) {
+  using console::Leitura;
   pollfd espera = {gTerminal, POLLIN, 0};
   timespec prazo = {esperaMs / 1000, (esperaMs % 1000) * 1000000L};
   // The handled signals are let in only while ppoll waits, so that a stop
   // cannot slip in between the check and the wait unseen.
   const SinaisBloqueados bloqueados;
   for (;;) {
-    if (contaRetomado && gRedimensionado != 0) return kRedimensionado;
+    if (contaRetomado && gRedimensionado != 0) return Leitura::nenhuma;
     if (contaRetomado && gRetomado != 0) {
       gRetomado = 0;
       // Shown again only where it was shown.
-      if (gSaidaEhTerminal) return console::kRetomado;
+      if (gSaidaEhTerminal) return Leitura::retomada;
     }
     const int prontos =
         ppoll(&espera, 1, esperaMs < 0 ? nullptr : &prazo, &bloqueados.antes());
     if (prontos < 0 && errno == EINTR) continue;
-    if (prontos < 0) return console::kTecladoSumiu;
-    if (prontos == 0) return 0;
-    if ((espera.revents & POLLIN) == 0) return console::kTecladoSumiu;
-    return 1;
+    if (prontos < 0) return Leitura::sumiu;
+    if (prontos == 0) return Leitura::nenhuma;
+    if ((espera.revents & POLLIN) == 0) return Leitura::sumiu;
+    return Leitura::tecla;
   }
 }
 
 // The terminal's bytes, for its keys. A resume, a change of width and a
 // terminal gone end only the wait for a new key; the rest of one that has
 // begun just stops coming.
-long recebeDoTerminal(unsigned char* destino, std::size_t capacidade,
-                      int esperaMs, bool inicio) {
-  const long pronto = esperaTerminal(esperaMs, inicio);
-  if (pronto != 1) return inicio ? pronto : 0;
+LeitorVt::Recebidos recebeDoTerminal(unsigned char* destino,
+                                     std::size_t capacidade, int esperaMs,
+                                     bool inicio) {
+  using console::Leitura;
+  const Leitura pronto = esperaTerminal(esperaMs, inicio);
+  if (pronto != Leitura::tecla) return {0, inicio ? pronto : Leitura::nenhuma};
   const ssize_t n = leSemInterrupcao(gTerminal, destino, capacidade);
-  if (n > 0) return n;
-  return inicio ? console::kTecladoSumiu : 0;
+  if (n > 0) return {static_cast<std::size_t>(n), Leitura::tecla};
+  return {0, inicio ? Leitura::sumiu : Leitura::nenhuma};
 }
 
 LeitorVt gLeitor(4096, recebeDoTerminal);
@@ -508,7 +510,7 @@ LeitorVt gLeitor(4096, recebeDoTerminal);
 
 namespace console {
 
-long leTecla(Tecla& tecla, int esperaMs) {
+Leitura leTecla(Tecla& tecla, int esperaMs) {
   for (;;) {
     // Reported as soon as seen, ahead of keys already read: they are drawn
     // at the new width.
@@ -516,10 +518,11 @@ long leTecla(Tecla& tecla, int esperaMs) {
       gRedimensionado = 0;
       tecla = Tecla();
       tecla.tipo = Tecla::redimensiona;
-      return 1;
+      return Leitura::tecla;
     }
-    const long n = gLeitor.leTecla(tecla, esperaMs, gTecladoUtf8);
-    if (n != kRedimensionado) return n;
+    const Leitura n = gLeitor.leTecla(tecla, esperaMs, gTecladoUtf8);
+    // A change of width that ended the wait is reported above.
+    if (n != Leitura::nenhuma || gRedimensionado == 0) return n;
   }
 }
 

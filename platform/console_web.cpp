@@ -87,8 +87,8 @@ int limite(std::size_t capacidade) {
 }
 
 // Takes what the page has, waiting up to esperaMs for it.
-long recebeDaPagina(unsigned char* destino, std::size_t capacidade,
-                    int esperaMs, bool) {
+LeitorVt::Recebidos recebeDaPagina(unsigned char* destino,
+                                   std::size_t capacidade, int esperaMs, bool) {
   char* bytes = reinterpret_cast<char*>(destino);
   const int cabe = limite(capacidade);
   int n = webTomaTeclas(bytes, cabe);
@@ -96,7 +96,8 @@ long recebeDaPagina(unsigned char* destino, std::size_t capacidade,
     webEsperaTeclas(esperaMs);
     n = webTomaTeclas(bytes, cabe);
   }
-  return n;
+  if (n <= 0) return {};
+  return {static_cast<std::size_t>(n), console::Leitura::tecla};
 }
 
 LeitorVt gLeitor(65536, recebeDaPagina);
@@ -165,7 +166,7 @@ bool entradaEhTeclado() { return temTeclado(); }
 // xterm.js has no line input: the program edits every line.
 Linhas linhas() {
   static Pagina pagina;
-  return {nullptr, &pagina};
+  return Linhas(pagina);
 }
 
 // xterm.js marks pastes once asked to.
@@ -180,7 +181,7 @@ void desligaModoTecla() {
 
 // A long paste is taken in turns with the browser, which goes on drawing and
 // reading keys, Ctrl-C among them.
-long leTecla(Tecla& tecla, int esperaMs) {
+Leitura leTecla(Tecla& tecla, int esperaMs) {
   // Asked every so many keys, so that asking costs next to nothing.
   static unsigned contadas = 0;
   if (++contadas % 64 == 0 && webDeveCeder() != 0) webEsperaTeclas(0);
@@ -189,12 +190,12 @@ long leTecla(Tecla& tecla, int esperaMs) {
       gRedimensionado = false;
       tecla = Tecla();
       tecla.tipo = Tecla::redimensiona;
-      return 1;
+      return Leitura::tecla;
     }
     // A wait with no limit goes on; one that a change of width woke
     // reports it.
-    const long n = gLeitor.leTecla(tecla, esperaMs, true);
-    if (n != 0 || (esperaMs >= 0 && !gRedimensionado)) return n;
+    const Leitura n = gLeitor.leTecla(tecla, esperaMs, true);
+    if (n != Leitura::nenhuma || (esperaMs >= 0 && !gRedimensionado)) return n;
   }
 }
 

@@ -584,7 +584,7 @@ class LinhaDoConsole final : public LinhaPropria {
 
 Linhas linhas() {
   static LinhaDoConsole linha;
-  return {&linha, nullptr};
+  return Linhas(linha);
 }
 
 std::size_t LinhaDoConsole::tomaLinhaDigitada(char* destino,
@@ -632,7 +632,7 @@ std::size_t LinhaDoConsole::tomaLinhaDigitada(char* destino,
 void ligaModoTecla() {}
 void desligaModoTecla() {}
 
-long leTecla(Tecla& tecla, int esperaMs) {
+Leitura leTecla(Tecla& tecla, int esperaMs) {
   const ULONGLONG limite =
       GetTickCount64() + static_cast<ULONGLONG>(esperaMs < 0 ? 0 : esperaMs);
   bool achou = false;
@@ -643,7 +643,7 @@ long leTecla(Tecla& tecla, int esperaMs) {
     if (avanca(evento, achou)) gTirados.pop_front();
   }
   while (!achou) {
-    if (!espia(kJanelaDeTeclas)) return kTecladoSumiu;
+    if (!espia(kJanelaDeTeclas)) return Leitura::sumiu;
     std::size_t vistos = 0;
     for (; vistos < gJanela.size() && !achou; ++vistos) {
       const INPUT_RECORD& evento = gJanela[vistos];
@@ -651,7 +651,7 @@ long leTecla(Tecla& tecla, int esperaMs) {
               decodifica(evento.Event.KeyEvent, gMetadeAlta, tecla);
       if (!avanca(evento, achou)) break;
     }
-    if (!tira(vistos)) return kTecladoSumiu;
+    if (!tira(vistos)) return Leitura::sumiu;
     if (achou) break;
     if (gJanela.size() == kJanelaDeTeclas) continue;
     // Key releases, mouse and focus events wake the wait but type nothing.
@@ -661,8 +661,8 @@ long leTecla(Tecla& tecla, int esperaMs) {
       espera = agora >= limite ? 0 : static_cast<DWORD>(limite - agora);
     }
     const DWORD sinal = WaitForSingleObject(gTeclado, espera);
-    if (sinal == WAIT_TIMEOUT) return 0;
-    if (sinal != WAIT_OBJECT_0) return kTecladoSumiu;
+    if (sinal == WAIT_TIMEOUT) return Leitura::nenhuma;
+    if (sinal != WAIT_OBJECT_0) return Leitura::sumiu;
   }
   // With processed input turned off by whoever started us, Ctrl-C comes
   // as a key; at a console it still means stop.
@@ -670,7 +670,7 @@ long leTecla(Tecla& tecla, int esperaMs) {
       tecla.texto[0] == '\x03') {
     std::raise(SIGINT);
   }
-  return 1;
+  return Leitura::tecla;
 }
 
 bool tecladoUtf8() { return GetConsoleCP() == CP_UTF8; }

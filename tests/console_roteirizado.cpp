@@ -104,8 +104,8 @@ class TelaRoteirizada final : public TelaEditavel {
 Linhas linhas() {
   static LinhaRoteirizada linha;
   static TelaRoteirizada tela;
-  if (roteiro.editaLinhas) return {&linha, nullptr};
-  return {nullptr, &tela};
+  if (roteiro.editaLinhas) return Linhas(linha);
+  return Linhas(tela);
 }
 
 void ligaModoTecla() { roteiro.modoTecla = true; }
@@ -115,12 +115,13 @@ void desligaModoTecla() {
 
 namespace {
 
-long leDoRoteiro(Tecla& tecla, int esperaMs) {
-  if (!roteiro.modoTecla) return kTecladoSumiu;
+Leitura leDoRoteiro(Tecla& tecla, int esperaMs) {
+  if (!roteiro.modoTecla) return Leitura::sumiu;
   if (roteiro.pendente.empty()) {
     if (roteiro.rajadas.empty() ||
         (esperaMs >= 0 && !roteiro.rajadas.front().logoApos)) {
-      return roteiro.rajadas.empty() && esperaMs < 0 ? kTecladoSumiu : 0;
+      return roteiro.rajadas.empty() && esperaMs < 0 ? Leitura::sumiu
+                                                     : Leitura::nenhuma;
     }
     if (roteiro.rajadas.front().colunas > 0) {
       if (esperaMs < 0) ++roteiro.esperas;
@@ -130,7 +131,7 @@ long leDoRoteiro(Tecla& tecla, int esperaMs) {
       roteiro.rajadas.pop_front();
       tecla = Tecla();
       tecla.tipo = Tecla::redimensiona;
-      return 1;
+      return Leitura::tecla;
     }
     chegaRajada(esperaMs);
   }
@@ -146,10 +147,10 @@ long leDoRoteiro(Tecla& tecla, int esperaMs) {
         decodificaVt(b, roteiro.pendente.size(), !maisVem, roteiro.utf8, tecla);
     if (n > 0) {
       roteiro.pendente.erase(0, n);
-      return 1;
+      return Leitura::tecla;
     }
     // A decoder that never gives up a key's start swallows what follows.
-    if (!chegaRajada(0) && !chegaRajada(-1)) return kTecladoSumiu;
+    if (!chegaRajada(0) && !chegaRajada(-1)) return Leitura::sumiu;
   }
 }
 
@@ -160,9 +161,9 @@ constexpr int kPedidosSemTeclado = 1000;
 
 }  // namespace
 
-long leTecla(Tecla& tecla, int esperaMs) {
-  const long n = leDoRoteiro(tecla, esperaMs);
-  if (n == kTecladoSumiu && ++roteiro.pedidosSemTeclado > kPedidosSemTeclado) {
+Leitura leTecla(Tecla& tecla, int esperaMs) {
+  const Leitura n = leDoRoteiro(tecla, esperaMs);
+  if (n == Leitura::sumiu && ++roteiro.pedidosSemTeclado > kPedidosSemTeclado) {
     throw std::runtime_error("keys asked of a keyboard that is gone, " +
                              std::to_string(kPedidosSemTeclado) + " times");
   }

@@ -48,7 +48,7 @@ class TecladoRoteirizado final : public Teclado {
  public:
   explicit TecladoRoteirizado(std::string teclas)
       : teclas_(std::move(teclas)) {}
-  int leTecla(Para) override {
+  int leTecla(const Pedido&) override {
     if (proxima_ == teclas_.size()) return semTecla;
     return static_cast<unsigned char>(teclas_[proxima_++]);
   }

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -154,13 +155,20 @@ std::string hexa(const std::string& bytes) {
   return texto;
 }
 
+// The Windows console edits its lines itself.
+console::LinhaPropria& linhaPropria() {
+  return *console::linhas().conforme(
+      [](console::LinhaPropria& propria) { return &propria; },
+      [](console::TelaEditavel&) -> console::LinhaPropria* { std::abort(); });
+}
+
 std::string le(const Caso& caso) {
   std::string lido;
   std::vector<char> parte(caso.capacidade);
   if (caso.linhas) {
-    while (console::linhas().propria->haLinhaDigitada()) {
+    while (linhaPropria().haLinhaDigitada()) {
       bool jaMostrada = false;
-      console::LinhaPropria& propria = *console::linhas().propria;
+      console::LinhaPropria& propria = linhaPropria();
       std::size_t n =
           propria.tomaLinhaDigitada(parte.data(), parte.size(), jaMostrada);
       if (caso.editadas) n = propria.editaEMostraDigitado(parte.data(), n);
@@ -170,7 +178,7 @@ std::string le(const Caso& caso) {
     lido += '#';
   }
   console::Tecla tecla;
-  while (console::leTecla(tecla, 0) == 1) {
+  while (console::leTecla(tecla, 0) == console::Leitura::tecla) {
     lido += '[';
     if (tecla.tipo == console::Tecla::caractere) {
       lido.append(tecla.texto, tecla.tamanho);
@@ -321,10 +329,10 @@ int main() {
                        &escritos);
     std::string linhas;
     char parte[64];
-    while (console::linhas().propria->haLinhaDigitada()) {
+    while (linhaPropria().haLinhaDigitada()) {
       bool jaMostrada = false;
-      linhas.append(parte, console::linhas().propria->tomaLinhaDigitada(
-                               parte, sizeof parte, jaMostrada));
+      linhas.append(parte, linhaPropria().tomaLinhaDigitada(parte, sizeof parte,
+                                                            jaMostrada));
       linhas += '|';
     }
     WriteConsoleInputW(entrada, depois.data(),
