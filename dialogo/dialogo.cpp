@@ -190,9 +190,18 @@ Lido pedeNumeral(Entrada& entrada, Saida& saida, const char* pedido,
   return lido;
 }
 
-void mostraResultado(Saida& saida, std::int32_t operation,
-                     std::int32_t firstValue, std::int32_t secondValue,
+// Says the answer and tells aoCalcular what it was.
+void mostraResultado(Saida& saida, const AoCalcular& aoCalcular,
+                     std::int32_t operation, const char* firstNumeral,
+                     const char* secondNumeral, std::int32_t firstValue,
+                     std::int32_t secondValue,
                      char (&resultNumeral)[tamanhoNumeralEscrito]) {
+  Calculo calculo;
+  calculo.operation = operation;
+  calculo.firstNumeral = firstNumeral;
+  calculo.secondNumeral = secondNumeral;
+  calculo.firstValue = firstValue;
+  calculo.secondValue = secondValue;
   std::int32_t result = 0;
   switch (operation) {
     case 1:
@@ -205,29 +214,37 @@ void mostraResultado(Saida& saida, std::int32_t operation,
       result = firstValue * secondValue;
       break;
     case 4:
-      if (secondValue == 0) {
-        saida.escreve(kDivisaoPorZero);
-        return;
-      }
-      result = firstValue / secondValue;
+      if (secondValue != 0) result = firstValue / secondValue;
       break;
   }
-  if (result == 0) {
-    saida.escreve(kResultadoZero);
-  } else if (result < 0) {
-    saida.escreve(kResultadoNegativo);
-  } else if (result > maiorNumeral) {
-    char maior[12];
-    std::snprintf(maior, sizeof maior, "%d", maiorNumeral);
-    saida.escreve(kResultadoGrande);
-    saida.escreve(maior);
-    saida.escreve(kResultadoGrandeFim);
+  // Long enough for the largest refusal, with maiorNumeral in it.
+  char recusa[sizeof kResultadoGrande + 12 + sizeof kResultadoGrandeFim];
+  if (operation == 4 && secondValue == 0) {
+    calculo.recusa = kDivisaoPorZero;
+  } else {
+    calculo.temResultado = true;
+    calculo.result = result;
+    if (result == 0) {
+      calculo.recusa = kResultadoZero;
+    } else if (result < 0) {
+      calculo.recusa = kResultadoNegativo;
+    } else if (result > maiorNumeral) {
+      std::snprintf(recusa, sizeof recusa, "%s%d%s", kResultadoGrande,
+                    maiorNumeral, kResultadoGrandeFim);
+      calculo.recusa = recusa;
+    }
+  }
+  if (calculo.recusa != nullptr) {
+    saida.escreve(calculo.recusa);
   } else {
     convertDecimalRoman(result, resultNumeral);
     saida.escreve(kResultado);
     saida.escreve(resultNumeral);
     saida.escreve("\n");
+    // The writer's blank is the line's, not the numeral's.
+    calculo.resultNumeral = resultNumeral + 1;
   }
+  if (aoCalcular) aoCalcular(calculo);
 }
 
 enum class Resposta { continua, encerra, semTecla };
@@ -333,7 +350,8 @@ int TecladoDaEntrada::leTecla(const Pedido&) {
   return entrada_.pega();
 }
 
-int executaDialogo(Entrada& entrada, Saida& saida, Teclado& teclado) {
+int executaDialogo(Entrada& entrada, Saida& saida, Teclado& teclado,
+                   const AoCalcular& aoCalcular) {
   char firstNumeral[kMaximoDeLetras + 1] = "";
   char secondNumeral[kMaximoDeLetras + 1] = "";
   char resultNumeral[tamanhoNumeralEscrito] = "";
@@ -358,7 +376,8 @@ int executaDialogo(Entrada& entrada, Saida& saida, Teclado& teclado) {
 
     const std::int32_t firstValue = converteRomanDecimal(firstNumeral);
     const std::int32_t secondValue = converteRomanDecimal(secondNumeral);
-    mostraResultado(saida, operation, firstValue, secondValue, resultNumeral);
+    mostraResultado(saida, aoCalcular, operation, firstNumeral, secondNumeral,
+                    firstValue, secondValue, resultNumeral);
 
     switch (perguntaSeContinua(saida, teclado)) {
       case Resposta::semTecla:

@@ -3,6 +3,7 @@
 #define ROMANOS_DIALOGO_H
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 // Buffered output. Nothing leaves until descarrega(), which the dialogue's
@@ -91,8 +92,33 @@ class TecladoDaEntrada final : public Teclado {
 // The blanks that every reading skips, before an answer and between them.
 bool ehBranco(int c);
 
+// One calculation as the dialogue did it, for whoever shows it apart from
+// the text (the page, beside its terminal, in both notations). The
+// numerals are the words as read, in the input's encoding.
+struct Calculo {
+  std::int32_t operation = 0;
+  const char* firstNumeral = "";
+  const char* secondNumeral = "";
+  std::int32_t firstValue = 0;
+  std::int32_t secondValue = 0;
+  // False when the arithmetic could not be done at all (a division by
+  // zero); otherwise result is what it gave, numeral or not.
+  bool temResultado = false;
+  std::int32_t result = 0;
+  // The numeral written for result, without the blank before it; "" when
+  // there is none, and then recusa is the text said instead, line end
+  // included, byte for byte as written.
+  const char* resultNumeral = "";
+  const char* recusa = nullptr;
+};
+
+// Told of each calculation once, as soon as its answer is in the Saida
+// (which may not have sent it on yet).
+using AoCalcular = std::function<void(const Calculo&)>;
+
 // Runs the calculator from the banner to the farewell or the end of the
 // input, and returns the exit status.
-int executaDialogo(Entrada& entrada, Saida& saida, Teclado& teclado);
+int executaDialogo(Entrada& entrada, Saida& saida, Teclado& teclado,
+                   const AoCalcular& aoCalcular = nullptr);
 
 #endif

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -81,6 +84,139 @@ std::string telaSemTeclado(const std::string& entrada) {
   executaDialogo(console.entrada, console.saida, teclado);
   return console.tela;
 }
+
+// A calculation as the dialogue told of it, its texts copied: the pointers
+// it gives last only as long as the call.
+struct Contado {
+  std::int32_t operation;
+  std::string firstNumeral;
+  std::string secondNumeral;
+  std::int32_t firstValue;
+  std::int32_t secondValue;
+  // Empty for a division by zero, which has no arithmetic.
+  std::optional<std::int32_t> result;
+  std::string resultNumeral;
+  std::optional<std::string> recusa;
+
+  bool operator==(const Contado& o) const {
+    return operation == o.operation && firstNumeral == o.firstNumeral &&
+           secondNumeral == o.secondNumeral && firstValue == o.firstValue &&
+           secondValue == o.secondValue && result == o.result &&
+           resultNumeral == o.resultNumeral && recusa == o.recusa;
+  }
+};
+
+void PrintTo(const Contado& c, std::ostream* os) {
+  *os << "{" << c.operation << ", \"" << c.firstNumeral << "\" " << c.firstValue
+      << ", \"" << c.secondNumeral << "\" " << c.secondValue << ", ";
+  if (c.result) {
+    *os << *c.result;
+  } else {
+    *os << "sem conta";
+  }
+  *os << ", \"" << c.resultNumeral << "\"";
+  if (c.recusa) *os << ", recusa " << testing::PrintToString(*c.recusa);
+  *os << "}";
+}
+
+Contado comNumeral(std::int32_t operation, const char* first,
+                   std::int32_t firstValue, const char* second,
+                   std::int32_t secondValue, std::int32_t result,
+                   const char* numeral) {
+  return {operation,   first,  second,  firstValue,
+          secondValue, result, numeral, std::nullopt};
+}
+
+Contado recusado(std::int32_t operation, const char* first,
+                 std::int32_t firstValue, const char* second,
+                 std::int32_t secondValue, std::optional<std::int32_t> result,
+                 const std::string& dito) {
+  return {operation, first, second, firstValue, secondValue, result, "", dito};
+}
+
+struct CasoDeCalculo {
+  const char* nome;
+  std::string entrada;
+  std::vector<Contado> calculos;
+};
+
+void PrintTo(const CasoDeCalculo& caso, std::ostream* os) { *os << caso.nome; }
+
+std::vector<CasoDeCalculo> casosDeCalculo() {
+  using namespace texto;
+  return {
+      {"soma", "1 XIV VI n", {comNumeral(1, "XIV", 14, "VI", 6, 20, "XX")}},
+      {"subtracao", "2 XX IX n", {comNumeral(2, "XX", 20, "IX", 9, 11, "XI")}},
+      {"multiplicacao",
+       "3 XII XII n",
+       {comNumeral(3, "XII", 12, "XII", 12, 144, "CXLIV")}},
+      {"divisao_sem_o_resto",
+       "4 X III n",
+       {comNumeral(4, "X", 10, "III", 3, 3, "III")}},
+      {"maior_resultado",
+       "1 MMMCMXCVIII I n",
+       {comNumeral(1, "MMMCMXCVIII", 3998, "I", 1, 3999, "MMMCMXCIX")}},
+      // The words as typed, whatever they count.
+      {"letras_que_valem_zero",
+       "1 Xq \xE3V n",
+       {comNumeral(1, "Xq", 10, "\xE3V", 5, 15, "XV")}},
+      {"zero", "2 X X n", {recusado(2, "X", 10, "X", 10, 0, zero)}},
+      {"quociente_zero", "4 II X n", {recusado(4, "II", 2, "X", 10, 0, zero)}},
+      {"negativo", "2 I X n", {recusado(2, "I", 1, "X", 10, -9, negativo)}},
+      {"grande_demais",
+       "3 MMM MMM n",
+       {recusado(3, "MMM", 3000, "MMM", 3000, 9000000, grande)}},
+      {"divisao_por_zero",
+       "4 X A n",
+       {recusado(4, "X", 10, "A", 0, std::nullopt, divisaoPorZero)}},
+      // Entries refused before any arithmetic are no calculation, nor is
+      // one the input ends in the middle of.
+      {"so_as_contas_feitas_cada_uma_uma_vez",
+       "5 1 Xi 1 XXXXXXXXXXXXXXX 1 I I s 2 X X s 4 MMMCMXCIX I s 1 X",
+       {comNumeral(1, "I", 1, "I", 1, 2, "II"),
+        recusado(2, "X", 10, "X", 10, 0, zero),
+        comNumeral(4, "MMMCMXCIX", 3999, "I", 1, 3999, "MMMCMXCIX")}},
+  };
+}
+
+class Calculos : public testing::TestWithParam<CasoDeCalculo> {};
+
+// Each calculation is told once, with what the dialogue read and worked
+// out, and while the text that answers it is still to be sent on: the page
+// shows it with that text, not before the text that came ahead of it.
+TEST_P(Calculos, CadaUmContadoUmaVezAntesDeSairSuaResposta) {
+  Console console({GetParam().entrada});
+  TecladoDaEntrada teclado(console.entrada);
+  std::vector<Contado> contados;
+  std::vector<std::size_t> saidoAoContar;
+  const AoCalcular aoCalcular = [&](const Calculo& c) {
+    contados.push_back(
+        {c.operation, c.firstNumeral, c.secondNumeral, c.firstValue,
+         c.secondValue,
+         c.temResultado ? std::optional<std::int32_t>(c.result) : std::nullopt,
+         c.resultNumeral,
+         c.recusa != nullptr ? std::optional<std::string>(c.recusa)
+                             : std::nullopt});
+    saidoAoContar.push_back(console.tela.size());
+  };
+  EXPECT_EQ(executaDialogo(console.entrada, console.saida, teclado, aoCalcular),
+            0);
+  EXPECT_EQ(contados, GetParam().calculos);
+  // The same session with no one told writes the same bytes.
+  EXPECT_EQ(console.tela, telaSemTeclado(GetParam().entrada));
+  for (std::size_t i = 0; i < contados.size(); ++i) {
+    const Contado& c = contados[i];
+    const std::string resposta =
+        c.recusa ? *c.recusa : texto::resultado(c.resultNumeral);
+    EXPECT_NE(console.tela.find(resposta, saidoAoContar[i]), std::string::npos)
+        << "calculation " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogo, Calculos, testing::ValuesIn(casosDeCalculo()),
+                         [](const testing::TestParamInfo<CasoDeCalculo>& caso) {
+                           return std::string(caso.param.nome);
+                         });
 
 class MinusculaRomana : public testing::TestWithParam<char> {};
 
