@@ -44,6 +44,17 @@ std::size_t leEntrada(char* destino, std::size_t capacidade);
 // standard error. Also usable before inicia(), after conheceTela().
 void escreveSaida(const char* texto, std::size_t tamanho);
 
+// A calculation the program did, for a display that shows it apart from
+// the text written (the page shows it beside its terminal, in both
+// notations); a console with nowhere to show it ignores it. The numerals
+// as read, in the input's encoding; resultNumeral "" when there is none,
+// and then recusa is what the program said instead, a Latin-1 text as
+// written; temResultado false when no arithmetic could be done.
+void mostraCalculo(int operation, const char* firstNumeral, int firstValue,
+                   const char* secondNumeral, int secondValue,
+                   bool temResultado, int result, const char* resultNumeral,
+                   const char* recusa);
+
 // Whether a keyboard is there apart from standard input.
 bool temTeclado();
 

@@ -209,7 +209,7 @@ class ModoTeclaDaSessao {
 
 }  // namespace
 
-int executaDialogoNoConsole() {
+int executaDialogoNoConsole(const AoCalcular& aoCalcular) {
   const console::Linhas linhas = console::linhas();
   const ModoTeclaDaSessao modoTecla(linhas);
   LinhaAtual linhaAtual;
@@ -226,5 +226,5 @@ int executaDialogoNoConsole() {
         return linha.leEntrada(destino, capacidade);
       },
       &saida);
-  return executaDialogo(entrada, saida, teclado);
+  return executaDialogo(entrada, saida, teclado, aoCalcular);
 }

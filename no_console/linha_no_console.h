@@ -55,7 +55,8 @@ class LinhaNoConsole {
 // itself has no use for one, and gets one that edits nothing.
 editor::Editor editorDoConsole(console::Linhas linhas);
 
-// Runs the dialogue on the console's keyboard and its input stream.
-int executaDialogoNoConsole();
+// Runs the dialogue on the console's keyboard and its input stream, telling
+// aoCalcular of each calculation.
+int executaDialogoNoConsole(const AoCalcular& aoCalcular = nullptr);
 
 #endif

@@ -419,6 +419,10 @@ void escreveSaida(const char* texto, std::size_t tamanho) {
   }
 }
 
+// A terminal has nowhere to show a calculation but the text that says it.
+void mostraCalculo(int, const char*, int, const char*, int, bool, int,
+                   const char*, const char*) {}
+
 bool temTeclado() { return gTerminal >= 0; }
 
 bool entradaEhTeclado() { return gEntradaEhTerminal; }

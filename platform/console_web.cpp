@@ -70,6 +70,29 @@ EM_JS(void, webConheceTeclas,
             {apaga, apagaPalavra, apagaLinha, interrompe, sai});
       });
 
+// Each calculation, as bytes and numbers: the page shows it beside the
+// terminal and offers its result to copy, knowing it from here rather than
+// from the screen. Its texts are strings of bytes, as read and as written.
+EM_JS(void, webConheceCalculo,
+      (int operation, const char* firstNumeral, int firstValue,
+       const char* secondNumeral, int secondValue, int temResultado, int result,
+       const char* resultNumeral, const char* recusa),
+      {
+        function bytes(texto) {
+          return texto ? HEAPU8.slice(texto, HEAPU8.indexOf(0, texto)) : null;
+        }
+        Module.romanosConsole.conheceCalculo({
+          operation,
+          firstNumeral : bytes(firstNumeral),
+          firstValue,
+          secondNumeral : bytes(secondNumeral),
+          secondValue,
+          result : temResultado ? result : null,
+          resultNumeral : bytes(resultNumeral),
+          recusa : bytes(recusa),
+        });
+      });
+
 namespace {
 
 // A Linux terminal's defaults, which the page's terminal has: its editing
@@ -155,6 +178,15 @@ std::size_t leEntrada(char* destino, std::size_t capacidade) {
 
 void escreveSaida(const char* texto, std::size_t tamanho) {
   webEscreveSaida(texto, static_cast<int>(tamanho));
+}
+
+void mostraCalculo(int operation, const char* firstNumeral, int firstValue,
+                   const char* secondNumeral, int secondValue,
+                   bool temResultado, int result, const char* resultNumeral,
+                   const char* recusa) {
+  webConheceCalculo(operation, firstNumeral, firstValue, secondNumeral,
+                    secondValue, temResultado ? 1 : 0, result, resultNumeral,
+                    recusa);
 }
 
 bool temTeclado() { return webTemTeclado() != 0; }

@@ -564,6 +564,10 @@ void escreveSaida(const char* texto, std::size_t tamanho) {
   }
 }
 
+// The console has nowhere to show a calculation but the text that says it.
+void mostraCalculo(int, const char*, int, const char*, int, bool, int,
+                   const char*, const char*) {}
+
 bool temTeclado() { return gTeclado != INVALID_HANDLE_VALUE; }
 
 bool entradaEhTeclado() { return gEntradaEhTeclado; }

@@ -56,6 +56,9 @@ void escreveSaida(const char* texto, std::size_t tamanho) {
   roteiro.tela.append(texto, tamanho);
 }
 
+void mostraCalculo(int, const char*, int, const char*, int, bool, int,
+                   const char*, const char*) {}
+
 bool temTeclado() { return true; }
 bool entradaEhTeclado() { return roteiro.entradaEhTeclado; }
 namespace {

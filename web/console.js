@@ -102,8 +102,29 @@ function ecoParaTela(bytes) {
   return tudo;
 }
 
+// What the program tells of a calculation (platform/console_web.cpp), as
+// the page uses it: the numerals as typed (UTF-8, as the keyboard and the
+// page's standard input send them), the values, result (null when there was
+// no arithmetic, a division by zero), resultNumeral ('' when there is no
+// numeral) and recusa, what the program said instead (null when it gave a
+// numeral), its line without the line end.
+const decodificadorUtf8 = new TextDecoder();
+function calculoDoPrograma(c) {
+  return {
+    operation: c.operation,
+    firstNumeral: decodificadorUtf8.decode(c.firstNumeral),
+    firstValue: c.firstValue,
+    secondNumeral: decodificadorUtf8.decode(c.secondNumeral),
+    secondValue: c.secondValue,
+    result: c.result,
+    resultNumeral: textoDosBytes(c.resultNumeral),
+    recusa: c.recusa === null ? null : textoDosBytes(c.recusa).replace(/^\n+|\n+$/g, ''),
+  };
+}
+
 class ConsoleRomanos {
-  // desenha(texto ou bytes UTF-8): puts on the screen.
+  // desenha(texto ou bytes UTF-8, calculo): puts on the screen; calculo is
+  // the calculation whose answer is in what the program wrote, if any.
   // aoInterromper(): the program was ended by Ctrl-C or Ctrl-\.
   // aoEsperar(): the program waits for keys and has taken all it was given.
   // aoConhecerTeclas(teclas): the program has said its keys (teclas, below).
@@ -141,6 +162,9 @@ class ConsoleRomanos {
     // The keys, as the program tells as it starts, each as its character:
     // {apaga, apagaPalavra, apagaLinha, interrompe, sai}; null until then.
     this.teclas = teclas;
+    // The program's last calculation, until the text that answers it is
+    // written: the program tells of it before it sends that text on.
+    this.calculoPorEscrever = null;
   }
 
   // Each as its byte. What was typed before the program said its signal
@@ -184,6 +208,11 @@ class ConsoleRomanos {
     return bytes.length;
   }
 
+  // When the program has done a calculation.
+  conheceCalculo(calculo) {
+    this.calculoPorEscrever = calculoDoPrograma(calculo);
+  }
+
   // Each as its bytes, ASCII.
   conheceColagem(desligada, inicio, fim) {
     const texto = (bytes) => String.fromCharCode(...bytes);
@@ -218,7 +247,9 @@ class ConsoleRomanos {
     // writes nothing more, even if it had started before Ctrl-C.
     if (this.interrompido) return;
     this.escrita.junta(bytes);
-    this.desenha(latin1ParaTela(bytes));
+    const calculo = this.calculoPorEscrever;
+    this.calculoPorEscrever = null;
+    this.desenha(latin1ParaTela(bytes), calculo);
   }
 
   // What the program shows of what was typed, and how it moves the cursor.

@@ -1,14 +1,18 @@
 // Copy, as on a desktop: with text selected in the terminal, Ctrl-C (and
 // Ctrl-Shift-C, Ctrl-Insert, Cmd-C) copies it and the program goes on;
 // without a selection Ctrl-C is the program's, and ends it. The last
-// result is a button away, for a phone or for whoever does not select.
+// result of the session is a button away, for a phone or for whoever does
+// not select, and beside it the last calculation in both notations, as the
+// program tells of it (console.js).
 (function(pagina) {
 'use strict';
 
-// Where the program's result line shows the numeral, as it writes it.
-const kResultado = /\n O resultado e: +(\S+)\n/g;
 const kAvisoMs = 2500;
-const kLinhaGuardada = 64;
+// The button when it has nothing to copy, and why.
+const kNenhumCalculo = 'Copiar: nenhum resultado ainda';
+const kSemResultado = 'Copiar: cálculo sem resultado';
+// The menu's operations, 1 to 4, as written between two numbers.
+const kSinais = ['+', '\u2212', '\u00d7', '\u00f7'];
 
 function ehTeclaDeCopia(ev) {
   const letra = ev.key === 'c' || ev.key === 'C';
@@ -69,26 +73,59 @@ function comTecla(estado, ev) {
   return true;
 }
 
-// What the program wrote, as text, in the pieces it wrote it: the last
-// result line in it, whole, even across two pieces.
-function acompanhaSaida(estado, texto) {
-  const c = estado.copia;
-  const junto = c.resto + texto;
-  let ultimo = null;
-  for (const achado of junto.matchAll(kResultado)) ultimo = achado[1];
-  // The start of a line not yet ended, kept for the next piece (a result
-  // line is far shorter than this).
-  const fim = junto.lastIndexOf('\n');
-  c.resto = (fim < 0 ? junto : junto.slice(fim)).slice(-kLinhaGuardada);
-  if (ultimo === null) return;
-  c.ultimo = ultimo;
-  const {botaoDeCopia} = estado.elementos;
-  botaoDeCopia.disabled = false;
-  botaoDeCopia.textContent = `Copiar ${ultimo}`;
+// A number as written in a calculation: a minus sign, not a hyphen.
+const emDecimal = (n) => (n < 0 ? '\u2212' + -n : String(n));
+
+// The calculation's two lines: the numerals and the result or what the
+// program said instead; the values and the result in decimal.
+function linhas(calculo) {
+  const sinal = kSinais[calculo.operation - 1];
+  const romanos = `${calculo.firstNumeral} ${sinal} ${calculo.secondNumeral}`;
+  const decimais =
+      `${emDecimal(calculo.firstValue)} ${sinal} ${emDecimal(calculo.secondValue)}`;
+  return {
+    romano: calculo.recusa === null ? `${romanos} = ${calculo.resultNumeral}` :
+                                      `${romanos}: ${calculo.recusa}`,
+    decimal: calculo.result === null ? decimais :
+                                       `${decimais} = ${emDecimal(calculo.result)}`,
+  };
+}
+
+// The button, and the calculation beside it, for what the session has
+// done last (null: nothing yet).
+function mostra(estado, calculo) {
+  const {botaoDeCopia, calculo: painel, calculoRomano, calculoDecimal} =
+      estado.elementos;
+  const numeral = calculo?.resultNumeral || null;
+  estado.copia.ultimo = numeral;
+  botaoDeCopia.disabled = numeral === null;
+  if (numeral !== null) {
+    botaoDeCopia.textContent = `Copiar ${numeral}`;
+  } else {
+    botaoDeCopia.textContent = calculo === null ? kNenhumCalculo : kSemResultado;
+  }
+  painel.hidden = calculo === null;
+  if (calculo === null) return null;
+  const {romano, decimal} = linhas(calculo);
+  calculoRomano.textContent = romano;
+  calculoDecimal.textContent = decimal;
+  return decimal;
+}
+
+// The program has answered a calculation: what a screen reader hears of
+// it besides the program's own words, which the page says with them.
+function conhece(estado, calculo) {
+  return `Em decimal: ${mostra(estado, calculo)}`;
+}
+
+// A new session has done nothing yet.
+function esquece(estado) {
+  mostra(estado, null);
 }
 
 function liga(estado) {
-  estado.copia = {ultimo: null, resto: '\n', relogio: null};
+  estado.copia = {ultimo: null, relogio: null};
+  esquece(estado);
   const {botaoDeCopia} = estado.elementos;
   // A click or a tap never takes the focus from the terminal (nor, on a
   // phone, the keyboard away).
@@ -101,5 +138,5 @@ function liga(estado) {
   });
 }
 
-pagina.copia = {liga, comTecla, acompanhaSaida};
+pagina.copia = {liga, comTecla, conhece, esquece};
 })(window.romanosPagina ||= {});

@@ -72,11 +72,14 @@ function liga(estado) {
 // What the program wrote, as text, one entry for each line, given once the
 // program stops writing. The program writes when it is about to read, so the
 // end of what it wrote is the end of a line too: the prompt, which the echo
-// of what is typed then ends.
-function anuncia(estado, texto) {
+// of what is typed then ends. antesDoPedido, if given, is the page's own
+// line about it, said after the program's lines and before that prompt.
+function anuncia(estado, texto, antesDoPedido = null) {
   if (!ligado(estado)) return;
   const leitor = estado.leitor;
-  for (const linha of texto.split('\n')) {
+  const linhas = texto.split('\n');
+  if (antesDoPedido !== null) linhas.splice(linhas.length - 1, 0, antesDoPedido);
+  for (const linha of linhas) {
     const limpa = linha.trim();
     if (limpa) leitor.linhasProntas.push(limpa);
   }

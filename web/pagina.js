@@ -24,6 +24,9 @@ const estado = {
     anuncios: porId('anuncios'),
     botaoDeCopia: porId('copia'),
     avisoDeCopia: porId('copiado'),
+    calculo: porId('calculo'),
+    calculoRomano: porId('calculo-romano'),
+    calculoDecimal: porId('calculo-decimal'),
   },
   terminal: null,
   ajuste: null,
@@ -43,7 +46,7 @@ const estado = {
   consoleAtual: null,
   larguraAvisada: 0,
   // Set by the parts that keep them: the text being composed (texto.js),
-  // the last result (copia.js).
+  // the last result of the session (copia.js).
   texto: null,
   copia: null,
   get atual() {

@@ -92,20 +92,21 @@ function encerra(estado, sessao, como) {
   pagina.leitor.anuncia(estado, '\n' + kFimDaSessao);
 }
 
-// What the program writes goes to the screen, to the screen reader and to
-// the copy of the last result. prontaEm: when the program first wrote, in ms
+// What the program writes goes to the screen and to the screen reader, and
+// the calculation it answers, if any, beside the terminal (and, in decimal,
+// to the screen reader too). prontaEm: when the program first wrote, in ms
 // from the navigation.
 function aoDesenhar(estado, sessao, meuConsole) {
   let anunciados = 0;
-  return (texto) => {
+  return (texto, calculo) => {
     estado.terminal.write(texto);
+    const emDecimal = calculo ? pagina.copia.conhece(estado, calculo) : null;
     const novos = meuConsole.escritos - anunciados;
     if (novos > 0) {
       const saida = meuConsole.saida;
       const escrito = ConsoleRomanos.textoDosBytes(
           saida.subarray(Math.max(0, saida.length - novos)));
-      pagina.leitor.anuncia(estado, escrito);
-      pagina.copia.acompanhaSaida(estado, escrito);
+      pagina.leitor.anuncia(estado, escrito, emDecimal);
       anunciados = meuConsole.escritos;
     }
     if (sessao.prontaEm === null && meuConsole.escritos > 0) {
@@ -143,7 +144,7 @@ function inicia(estado, entrada) {
   const sessao = novaSessao();
   let desenha = null;
   const meuConsole = new ConsoleRomanos({
-    desenha: (texto) => desenha(texto),
+    desenha: (texto, calculo) => desenha(texto, calculo),
     aoInterromper: () => encerra(estado, sessao, 'interrompido'),
     aoEsperar: () => pagina.leitor.fimDaColagem(estado),
     aoConhecerTeclas: (teclas) =>
@@ -162,6 +163,8 @@ function inicia(estado, entrada) {
   if (estado.sessoes.length > kSessoesGuardadas) estado.sessoes.shift();
   estado.consoleAtual = meuConsole;
   estado.programaDaSessao = null;
+  // A new process knows nothing of the last one's results.
+  pagina.copia.esquece(estado);
   const falhou = (erro) => {
     console.error(erro);
     encerra(estado, sessao, 'falhou');

@@ -70,16 +70,20 @@ const wasm = () =>
 export function iniciaPrograma({entrada = null} = {}) {
   const criaRomanos = require(path.join(pastaDoSite, 'romanos.js'));
   let tela = '';
+  // Each calculation the program told of, with the text of the write it
+  // came with.
+  const calculos = [];
   const decodificador = new TextDecoder();
   let interrompido;
   const foiInterrompido = new Promise((resolve) => {
     interrompido = resolve;
   });
   const meuConsole = new ConsoleRomanos({
-    desenha: (texto) => {
+    desenha: (texto, calculo) => {
       tela += typeof texto === 'string' ?
           texto :
           decodificador.decode(texto, {stream: true});
+      if (calculo) calculos.push({calculo, comOTexto: texto});
     },
     aoInterromper: () => interrompido('interrompido'),
     entrada,
@@ -99,6 +103,7 @@ export function iniciaPrograma({entrada = null} = {}) {
     // What the screen got, the echo included, as text.
     tela: () => tela,
     saida: () => Buffer.from(meuConsole.saida),
+    calculos: () => calculos,
   };
 }
 

@@ -417,7 +417,7 @@ for (const motor of motoresPedidos()) {
            const texto = await espera(pagina, kPergunta);
            assert.ok(texto.includes(' O resultado e:  XV\n'), texto);
            const ouvido = await anunciou(pagina, '/Deseja continuar/');
-           assert.match(ouvido, /O resultado e:\s+XV\s+Deseja continuar/, ouvido);
+           assert.match(ouvido, /O resultado e:\s+XV\s+Em decimal: 10 \+ 5 = 15\s+Deseja continuar/, ouvido);
            // No tab reached the line.
            const linhas = await tela(pagina);
            assert.ok(linhas.includes(kOpcao + '1 X V'), linhas.join('\n'));
@@ -526,27 +526,62 @@ for (const motor of motoresPedidos()) {
            await pagina.semProblemas();
          });
 
-    test('the last result copied with one click, heard, and the keys left with the terminal',
+    // The copy button and the calculation beside it, as the page shows them.
+    const aoLado = (pagina) => pagina.avalia(`(() => {
+      const b = document.getElementById('copia');
+      const c = document.getElementById('calculo');
+      return {botao: b.textContent, desligado: b.disabled,
+              calculo: !c || c.hidden ? null : [document.getElementById('calculo-romano').textContent,
+                                          document.getElementById('calculo-decimal').textContent]};
+    })()`);
+    const kNenhum = {botao: 'Copiar: nenhum resultado ainda', desligado: true, calculo: null};
+
+    test('the button offers the session\'s last result, none after a refusal or in a new session; one click copies it, heard, the keys left with the terminal',
          async () => {
            const pagina = await abre();
            await espera(pagina, kOpcao);
-           assert.equal(await pagina.avalia(`document.getElementById('copia').disabled`), true);
+           assert.deepEqual(await aoLado(pagina), kNenhum);
            await pagina.digita('1 MCM XCIV\n');
            await espera(pagina, kPergunta);
+           assert.deepEqual(await aoLado(pagina), {
+             botao: 'Copiar MCMXCIV', desligado: false,
+             calculo: ['MCM + XCIV = MCMXCIV', '1900 + 94 = 1994'],
+           });
            await pagina.digita('s');
            await espera(pagina, kOpcao);
-           // A zero has no numeral: the last result is still the one before.
+           // A zero has no numeral: nothing to copy, and the button says so.
            await pagina.digita('2 X X\n');
            await espera(pagina, kPergunta);
+           assert.deepEqual(await aoLado(pagina), {
+             botao: 'Copiar: c\u00e1lculo sem resultado', desligado: true,
+             calculo: ['X \u2212 X: Resultado ZERO. N\u00e3o existe nos romanos!', '10 \u2212 10 = 0'],
+           });
+           await pagina.digita('s');
+           await espera(pagina, kOpcao);
+           await pagina.digita('3 XII XII\n');
+           await espera(pagina, kPergunta);
+           assert.equal((await aoLado(pagina)).botao, 'Copiar CXLIV');
            await calaOLog(pagina);
            await pagina.clica('#copia');
            assert.equal(await foco(pagina), 'terminal');
            assert.match(await ultimoAnuncio(pagina),
-                        /^MCMXCIV copiado para a área de transferência/);
-           assert.equal(await colado(pagina), 'MCMXCIV');
+                        /^CXLIV copiado para a área de transferência/);
+           assert.equal(await colado(pagina), 'CXLIV');
            // The terminal still has the keys: the question takes this one.
            await pagina.digita('n');
            await espera(pagina, kPausa);
+           await pagina.digita('x');
+           assert.equal(await ateOFim(pagina), 'terminou');
+           // A new session is a new program: it has no result yet.
+           await pagina.digita('x');
+           await pagina.avalia(`(async () => {
+             for (const limite = Date.now() + ${prazo()};
+                  window.romanos.sessoes.length < 2 && Date.now() < limite;)
+               await new Promise((r) => setTimeout(r, 20));
+           })()`);
+           pagina.visto = 0;
+           await espera(pagina, kOpcao);
+           assert.deepEqual(await aoLado(pagina), kNenhum);
            await pagina.semProblemas();
          });
 

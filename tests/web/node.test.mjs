@@ -315,6 +315,57 @@ const kRecusas = [
   ['4 X A\n', 'Divisao por ZERO. Impossivel dividir!'],
 ];
 
+// What the page learns of each calculation, from the program itself: the
+// numerals as typed, their values, and the result or what was said instead.
+const calculo = (operation, firstNumeral, firstValue, secondNumeral, secondValue,
+                 result, resultNumeral, recusa = null) =>
+    ({operation, firstNumeral, firstValue, secondNumeral, secondValue, result,
+      resultNumeral, recusa});
+const recusaDe = (entrada) => kRecusas.find(([e]) => e === entrada)[1];
+const kCalculos = [
+  ['1 XIV VI\n', calculo(1, 'XIV', 14, 'VI', 6, 20, 'XX')],
+  ['2 XX IX\n', calculo(2, 'XX', 20, 'IX', 9, 11, 'XI')],
+  ['3 XII XII\n', calculo(3, 'XII', 12, 'XII', 12, 144, 'CXLIV')],
+  ['4 X III\n', calculo(4, 'X', 10, 'III', 3, 3, 'III')],
+  ['2 X X\n', calculo(2, 'X', 10, 'X', 10, 0, '', recusaDe('2 X X\n'))],
+  ['2 I X\n', calculo(2, 'I', 1, 'X', 10, -9, '', recusaDe('2 I X\n'))],
+  ['3 MMM MMM\n', calculo(3, 'MMM', 3000, 'MMM', 3000, 9000000, '', recusaDe('3 MMM MMM\n'))],
+  ['4 X A\n', calculo(4, 'X', 10, 'A', 0, null, '', recusaDe('4 X A\n'))],
+];
+
+describe('the program tells the page each calculation', () => {
+  for (const [entrada, esperado] of kCalculos) {
+    test(`over a pipe: ${JSON.stringify(entrada)}`, async () => {
+      const programa = iniciaPrograma({entrada: Buffer.from(entrada, 'latin1')});
+      await comPrazo(programa.fim, 'the end of the program');
+      assert.deepEqual(programa.calculos().map((c) => c.calculo), [esperado]);
+    });
+  }
+
+  test('at the keyboard: once each, with the write that answers it, never for a refused entry',
+       async () => {
+         const p = teclado();
+         // Typed as UTF-8, as the page's keyboard sends it: the letter
+         // outside ASCII counts 0 and is shown as typed.
+         await p.quando(kOpcao, '1 X\u00e3 VI\r');
+         await p.quando(kPergunta, 's');
+         await p.quando(kOpcao, '1 Xi\r');
+         await p.quando(kOpcao, '5\r');
+         await p.quando(kOpcao, '2 X X\r');
+         await p.quando(kPergunta, 'n');
+         await p.quando(kPausa, 'x');
+         await comPrazo(p.fim, 'the end of the program');
+         const calculos = p.calculos();
+         assert.deepEqual(calculos.map((c) => c.calculo), [
+           calculo(1, 'X\u00e3', 10, 'VI', 6, 16, 'XVI'),
+           calculo(2, 'X', 10, 'X', 10, 0, '', recusaDe('2 X X\n')),
+         ]);
+         assert.match(calculos[0].comOTexto, /O resultado e: {2}XVI\r\nDeseja/);
+         assert.ok(calculos[1].comOTexto.includes(recusaDe('2 X X\n') + '\r\nDeseja'),
+                   calculos[1].comOTexto);
+       });
+});
+
 // The rules beside the terminal are the page's words, not the program's:
 // each fact in them is checked here against the program itself, so that
 // neither can change without the other.

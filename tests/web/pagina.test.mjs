@@ -355,6 +355,82 @@ async function anunciado(pagina) {
   return textos.join('\n');
 }
 
+// Beside the copy button, the last calculation in both notations, from what
+// the program tells of it; the button says why when it has nothing to copy.
+describe('the last calculation beside the terminal', () => {
+  const kSem = 'Copiar: c\u00e1lculo sem resultado';
+  const kMostrados = [
+    ['1 XIV VI', 'XIV + VI = XX', '14 + 6 = 20', 'Copiar XX'],
+    ['2 XX IX', 'XX \u2212 IX = XI', '20 \u2212 9 = 11', 'Copiar XI'],
+    ['3 XII XII', 'XII \u00d7 XII = CXLIV', '12 \u00d7 12 = 144', 'Copiar CXLIV'],
+    ['4 X III', 'X \u00f7 III = III', '10 \u00f7 3 = 3', 'Copiar III'],
+    ['2 X X', 'X \u2212 X: Resultado ZERO. N\u00e3o existe nos romanos!', '10 \u2212 10 = 0', kSem],
+    ['2 I X', 'I \u2212 X: Resultado negativo. Nao existe nos romanos!', '1 \u2212 10 = \u22129', kSem],
+    ['3 MMM MMM', 'MMM \u00d7 MMM: Resultado maior que 3999. Nao existe nos romanos!',
+     '3000 \u00d7 3000 = 9000000', kSem],
+    ['4 X A', 'X \u00f7 A: Divisao por ZERO. Impossivel dividir!', '10 \u00f7 0', kSem],
+  ];
+
+  const aoLado = (pagina) => pagina.evaluate(() => {
+    const texto = (id) => document.getElementById(id).textContent;
+    return {
+      mostrado: !document.getElementById('calculo').hidden,
+      romano: texto('calculo-romano'),
+      decimal: texto('calculo-decimal'),
+      botao: texto('copia'),
+      desligado: document.getElementById('copia').disabled,
+    };
+  });
+
+  test('each operation and each refusal in both notations, heard in decimal too; the terminal unchanged',
+       async () => {
+         const pagina = await abre(base + '?leitor=1', {viewport: {width: 1280, height: 800}});
+         await espera(pagina, kOpcao);
+         assert.deepEqual(await aoLado(pagina), {
+           mostrado: false, romano: '', decimal: '',
+           botao: 'Copiar: nenhum resultado ainda', desligado: true,
+         });
+         for (const [linha, romano, decimal, botao] of kMostrados) {
+           await digita(pagina, linha + '\n');
+           await espera(pagina, kPergunta);
+           assert.deepEqual(
+               await aoLado(pagina),
+               {mostrado: true, romano, decimal, botao, desligado: botao === kSem}, linha);
+           // As a screen reader finds it, and as it hears it with the
+           // program's words, before the question.
+           const arvore = await pagina.locator('#copia-resultado').ariaSnapshot();
+           assert.ok(arvore.includes(`button "${botao}"${botao === kSem ? ' [disabled]' : ''}`), arvore);
+           assert.ok(arvore.includes(`${romano} ${decimal}`), arvore);
+           await pagina.waitForFunction(() => /Deseja/.test(
+               document.getElementById('anuncios').lastElementChild?.textContent));
+           assert.deepEqual((await entradas(pagina)).slice(-2),
+                            [`Em decimal: ${decimal}`, kPergunta.trim()], linha);
+           if (linha === '1 XIV VI') {
+             await pagina.screenshot({path: path.join(pastaDoBuild, 'tela-calculo.png')});
+           }
+           if (linha === '2 X X') {
+             await pagina.screenshot({path: path.join(pastaDoBuild, 'tela-calculo-recusado.png')});
+           }
+           await digita(pagina, 's');
+           await espera(pagina, kOpcao);
+         }
+         // An entry refused before any arithmetic is no calculation: what
+         // shows is still the last one.
+         const antes = await aoLado(pagina);
+         await digita(pagina, '1 Xi\n');
+         await espera(pagina, kOpcao);
+         assert.deepEqual(await aoLado(pagina), antes);
+         // Only the page shows the decimals.
+         const texto = await saida(pagina);
+         assert.doesNotMatch(texto, /14 \+ 6|decimal/, texto);
+         // On a phone, under the terminal.
+         await pagina.setViewportSize({width: 412, height: 915});
+         await pagina.waitForFunction(() => window.romanos.terminal.cols < 80);
+         await pagina.screenshot({path: path.join(pastaDoBuild, 'tela-calculo-412x915.png')});
+         await pagina.semProblemas();
+       });
+});
+
 describe('screen readers', () => {
   test('the mode is a visible control reached by Tab, or ?leitor=1, kept for the visit',
        async () => {
@@ -409,7 +485,12 @@ describe('screen readers', () => {
          await pagina.waitForFunction(
              () => /Deseja/.test(document.getElementById('anuncios').textContent));
          const texto = await anunciado(pagina);
-         assert.match(texto, /O resultado e:\s+XX\s+Deseja continuar: s ou n \(S ou N\)\?:$/, texto);
+         // The calculation in decimal, which the terminal does not show,
+         // after the program's words and before the question.
+         assert.match(
+             texto,
+             /O resultado e:\s+XX\s+Em decimal: 14 \+ 6 = 20\s+Deseja continuar: s ou n \(S ou N\)\?:$/,
+             texto);
          // The program's output only, never the echo of what was typed.
          assert.doesNotMatch(texto, /XIV/);
          await pagina.semProblemas();
@@ -862,7 +943,7 @@ describe('screen-reader mode under a long paste', () => {
          assert.deepEqual(
              (await entradas(pagina)).slice(-4),
              [kPrimeiro.trim(), 'Digite o segundo numero romano (em maiusculo):',
-              'O resultado e:  XX', kPergunta.trim()]);
+              'O resultado e:  XX', 'Em decimal: 14 + 6 = 20', kPergunta.trim()].slice(-4));
          await digita(pagina, 's');
          await espera(pagina, kOpcao);
          await pagina.evaluate(
@@ -881,7 +962,8 @@ describe('screen-reader mode under a long paste', () => {
          await pagina.waitForFunction(() => /Deseja/.test(
              document.getElementById('anuncios').lastElementChild?.textContent));
          assert.deepEqual(
-             (await entradas(pagina)).slice(-2), ['O resultado e:  C', kPergunta.trim()]);
+             (await entradas(pagina)).slice(-3),
+             ['O resultado e:  C', 'Em decimal: 10 \u00d7 10 = 100', kPergunta.trim()]);
          await pagina.semProblemas();
        });
 
