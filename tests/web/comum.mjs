@@ -58,7 +58,9 @@ export function sessoes() {
                               }));
 }
 
-export const ConsoleRomanos = require(path.join(pastaDoSite, 'console.js'));
+// The page's console and the program's loader as the build has them before
+// it joins them into the page's one script.
+export const ConsoleRomanos = require(path.join(raiz, 'web', 'console.js'));
 
 let bytesDoWasm = null;
 const wasm = () =>
@@ -68,7 +70,7 @@ const wasm = () =>
 // (bytes) it is standard input from a pipe; without, there is a keyboard
 // that digita() types at. fim resolves when the program ends.
 export function iniciaPrograma({entrada = null} = {}) {
-  const criaRomanos = require(path.join(pastaDoSite, 'romanos.js'));
+  const criaRomanos = require(path.join(pastaDoBuild, 'romanos.js'));
   let tela = '';
   // Each calculation the program told of, with the text of the write it
   // came with.
@@ -154,7 +156,7 @@ export function retencao() {
 // The site from a plain static server on 127.0.0.1, as any would be: no
 // special headers. Resolves to the server; its address is its port.
 // outrosTipos changes the type given for an extension ('.wasm': ...),
-// atrasos holds back the files it names ('/xterm/xterm.js': ms), and
+// atrasos holds back the files it names ('/romanos-pagina.js': ms), and
 // retidos holds the answers to the addresses it names, with their query
 // ('/favicon.svg?x': a retencao()).
 export function serveOSite(

@@ -275,7 +275,7 @@ test('the tests\' server serves nothing outside the site', async () => {
   const servidor = await serveOSite();
   try {
     const url = (caminho) => `http://127.0.0.1:${servidor.address().port}${caminho}`;
-    assert.equal((await fetch(url('/console.js'))).status, 200);
+    assert.equal((await fetch(url('/index.html'))).status, 200);
     for (const fora of ['/..%2f..%2f..%2f..%2f..%2fetc%2fhostname', '/%2e%2e/%2e%2e/etc/hostname',
                         '/..%5c..%5cetc%5chostname', '/%zz']) {
       assert.equal((await fetch(url(fora))).status, 404, fora);

@@ -990,9 +990,11 @@ describe('screen-reader mode under a long paste', () => {
 });
 
 describe('loading', () => {
-  // xterm.js held back by the server this long, far longer than the page
-  // takes to be painted or to fetch the program, however busy the machine.
-  const kAtrasoDoXterm = prazo(5000);
+  // The page's scripts (xterm.js among them, in one file) held back by the
+  // server this long, far longer than the page takes to be painted or to
+  // fetch the program, however busy the machine.
+  const kScripts = '/romanos-pagina.js';
+  const kAtrasoDosScripts = prazo(5000);
   const kTiposDoWasm = [
     ['application/wasm', 'compiled as it streams'],
     ['application/octet-stream', 'a server that does not know the type'],
@@ -1032,7 +1034,7 @@ describe('loading', () => {
 
   test('the page is painted before its scripts have come', async () => {
     const proprio =
-        await serveOSite(pastaDoSite, {atrasos: {'/xterm/xterm.js': kAtrasoDoXterm}});
+        await serveOSite(pastaDoSite, {atrasos: {[kScripts]: kAtrasoDosScripts}});
     try {
       const contexto = await contextoNovo();
       const pagina = await contexto.newPage();
@@ -1040,13 +1042,13 @@ describe('loading', () => {
       await espera(pagina, kOpcao);
       // In the page's own clock: the first paint against the arrival of
       // the script held back, not against a time a busy machine can pass.
-      const {pintura, xterm} = await pagina.evaluate(() => ({
+      const {pintura, scripts} = await pagina.evaluate((kScripts) => ({
         pintura: performance.getEntriesByName('first-contentful-paint')[0]?.startTime,
-        xterm: performance.getEntriesByType('resource')
-                   .find((e) => new URL(e.name).pathname === '/xterm/xterm.js')
-                   ?.responseEnd,
-      }));
-      assert.ok(pintura < xterm, `first paint at ${pintura} ms, xterm.js at ${xterm} ms`);
+        scripts: performance.getEntriesByType('resource')
+                     .find((e) => new URL(e.name).pathname === kScripts)
+                     ?.responseEnd,
+      }), kScripts);
+      assert.ok(pintura < scripts, `first paint at ${pintura} ms, the scripts at ${scripts} ms`);
       assert.equal(
           await pagina.locator('meta[name=description]').getAttribute('content') !== '',
           true);
@@ -1055,9 +1057,9 @@ describe('loading', () => {
       proprio.close();
     }
   });
-  test('the program downloads while xterm.js is still coming', async () => {
+  test('the program downloads while the page\'s scripts are still coming', async () => {
     const proprio =
-        await serveOSite(pastaDoSite, {atrasos: {'/xterm/xterm.js': kAtrasoDoXterm}});
+        await serveOSite(pastaDoSite, {atrasos: {[kScripts]: kAtrasoDosScripts}});
     try {
       const contexto = await contextoNovo();
       const pagina = await contexto.newPage();
@@ -1070,7 +1072,7 @@ describe('loading', () => {
       });
       await pagina.goto(`http://127.0.0.1:${proprio.address().port}/`);
       await espera(pagina, kOpcao);
-      assert.ok(quando['fim /romanos.wasm'] < quando['fim /xterm/xterm.js'],
+      assert.ok(quando['fim /romanos.wasm'] < quando['fim ' + kScripts],
                 JSON.stringify(quando));
       await contexto.close();
     } finally {
