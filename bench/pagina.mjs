@@ -2,7 +2,9 @@
 // prompt is written, from 127.0.0.1, in each browser engine the tests use
 // (chromium, firefox-esr, WebKitGTK; ROMANOS_MOTORES picks), cold (a new
 // browser context or session: empty cache) and warm (the page opened again
-// in the same one, cached); the time the page's thread is blocked while it
+// in the same one, cached), against a floor measured in turn with it, run
+// for run: bench/piso.html, the same xterm.js from the same server writing
+// the program's first screen from a string, with no program; the time the page's thread is blocked while it
 // starts, on a phone-sized chromium slowed four times; Lighthouse's scores
 // in Debian's chromium, as a phone and as a desktop; and the size of the
 // site, raw and gzipped.
@@ -23,6 +25,7 @@ import {fileURLToPath, pathToFileURL} from 'node:url';
 import {parseArgs} from 'node:util';
 import {gzipSync} from 'node:zlib';
 
+import {iniciaPrograma, prazo, prazoDito} from '../tests/web/comum.mjs';
 import {abreMotor, executaveis, motoresPedidos} from '../tests/web/motores.mjs';
 
 const raiz = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
@@ -70,8 +73,9 @@ const tipos = {
   '.webmanifest': 'application/manifest+json',
 };
 const kComprime = new Set(['.html', '.js', '.css', '.svg', '.wasm', '.webmanifest']);
-// Serves pasta; resolves to its address.
-async function serve(pasta) {
+// Serves pasta, and beside it the files of extras ({'/caminho': contents}),
+// compressed once as well; resolves to its address.
+async function serve(pasta, extras = {}) {
   const comprimidos = new Map();
   for (const arquivo of await arquivos(pasta)) {
     if (kComprime.has(path.extname(arquivo))) {
@@ -79,11 +83,16 @@ async function serve(pasta) {
                       gzipSync(await readFile(arquivo)));
     }
   }
+  for (const [caminho, corpo] of Object.entries(extras)) {
+    if (kComprime.has(path.extname(caminho))) comprimidos.set(caminho, gzipSync(corpo));
+  }
   const servidor = http.createServer(async (pedido, resposta) => {
     let caminho = new URL(pedido.url, 'http://x').pathname;
     if (caminho.endsWith('/')) caminho += 'index.html';
     try {
-      let corpo = await readFile(path.join(pasta, caminho));
+      let corpo = Object.hasOwn(extras, caminho) ?
+          Buffer.from(extras[caminho]) :
+          await readFile(path.join(pasta, caminho));
       const tipo = path.extname(caminho);
       const cabecalhos = {
         'Content-Type': tipos[tipo] || 'application/octet-stream',
@@ -105,23 +114,48 @@ async function serve(pasta) {
   return `http://127.0.0.1:${servidor.address().port}/`;
 }
 const servidores = [];
-const url = await serve(site);
-// This site first; the one to compare with, if any, after it.
-const alvos = [{site, url, figuras: [], bloqueios: []}];
+
+// The floor's screen is what the program itself writes first, up to its
+// first prompt, as the page's console hands it to the terminal.
+async function primeiraTela() {
+  const programa = iniciaPrograma({entrada: new Uint8Array(0)});
+  await programa.fim;
+  const saida = programa.saida().toString('latin1');
+  const fim = saida.indexOf(': ') + 2;
+  if (fim < 2) throw new Error(`no prompt in the program's output: ${JSON.stringify(saida)}`);
+  return saida.slice(0, fim).replace(/\n/g, '\r\n');
+}
+// The page has xterm.js inside its one script; the floor has the same
+// xterm.js on its own, as the build made it before joining them.
+const kCaminhoDoPiso = '/piso.html';
+const piso = (await readFile(path.join(raiz, 'bench', 'piso.html'), 'utf8'))
+                 .replace('@PRIMEIRA_TELA@', JSON.stringify(await primeiraTela()));
+const xtermDoPiso = await readFile(path.join(site, '..', 'web', 'xterm.js'));
+const url = await serve(site, {[kCaminhoDoPiso]: piso, '/piso-xterm.js': xtermDoPiso});
+// This site first, then the floor, from the same server; the site to
+// compare with, if any, after them. Only sites have blocking time and sizes.
+const alvos = [
+  {site, url, figuras: [], bloqueios: []},
+  {nome: 'floor (bench/piso.html)', url: new URL(kCaminhoDoPiso, url).href, figuras: []},
+];
+const ehSite = (alvo) => 'site' in alvo;
 if (opcoes.contra) {
   const outro = path.resolve(opcoes.contra);
   alvos.push({site: outro, url: await serve(outro), figuras: [], bloqueios: []});
 }
-// Run i takes the sites in turn, starting with a different one each time.
-const emTurnos = (i) => (i % 2 ? [...alvos].reverse() : alvos);
+// Run i takes them in turn, starting with a different one each time.
+const emTurnos = (i, lista = alvos) =>
+  lista.map((_, j) => lista[(i + j) % lista.length]);
 
 const mediana = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 
-async function ate(pagina) {
-  for (;;) {
+// A page that never shows its prompt stops the figures, saying which.
+async function ate(pagina, endereco) {
+  for (const limite = Date.now() + prazo();;) {
     const pronta = await pagina.avalia(
         'window.romanos && window.romanos.atual && window.romanos.atual.prontaEm');
     if (pronta) return pronta;
+    if (Date.now() > limite) throw new Error(`${endereco}: no prompt after ${prazoDito()}`);
     await new Promise((r) => setTimeout(r, 5));
   }
 }
@@ -136,10 +170,10 @@ for (const motor of vezes > 0 ? motoresPedidos() : []) {
       const {frio, quente} = medidas.find((m) => m.alvo === alvo);
       const pagina = await navegador.abre();
       await pagina.vai(alvo.url);
-      frio.push(await ate(pagina));
+      frio.push(await ate(pagina, alvo.url));
       await pagina.vai('about:blank');
       await pagina.vai(alvo.url);
-      quente.push(await ate(pagina));
+      quente.push(await ate(pagina, alvo.url));
       await pagina.fecha();
     }
   }
@@ -147,6 +181,19 @@ for (const motor of vezes > 0 ? motoresPedidos() : []) {
   for (const {alvo, frio, quente} of medidas) alvo.figuras.push({motor, frio, quente});
 }
 const {figuras} = alvos[0];
+const doPiso = alvos[1].figuras;
+// A site against the floor, run for run: the ratio of each run i to the
+// floor's run i in the same engine, taken next to it.
+function razoes(figurasDoSite) {
+  return figurasDoSite.map(({motor, frio, quente}) => {
+    const piso = doPiso.find((f) => f.motor === motor);
+    return {
+      motor,
+      frio: frio.map((v, i) => v / piso.frio[i]),
+      quente: quente.map((v, i) => v / piso.quente[i]),
+    };
+  });
+}
 cargas.push(os.loadavg());
 
 // --- Lighthouse ---
@@ -257,7 +304,9 @@ async function bloqueio(endereco) {
 }
 
 for (let i = 0; i < vezesLighthouse; ++i) {
-  for (const alvo of emTurnos(i)) alvo.bloqueios.push(await bloqueio(alvo.url));
+  for (const alvo of emTurnos(i, alvos.filter(ehSite))) {
+    alvo.bloqueios.push(await bloqueio(alvo.url));
+  }
 }
 const {bloqueios} = alvos[0];
 cargas.push(os.loadavg());
@@ -281,7 +330,7 @@ async function tamanhos(pasta) {
   }
   return t;
 }
-for (const alvo of alvos) alvo.tamanhos = await tamanhos(alvo.site);
+for (const alvo of alvos.filter(ehSite)) alvo.tamanhos = await tamanhos(alvo.site);
 const {bruto, comGzip, brutoHttp, gzipHttp} = alvos[0].tamanhos;
 
 // --- report ---
@@ -292,13 +341,23 @@ const diz = (l) => {
   console.log(l);
 };
 const ms0 = (v) => `${mediana(v).toFixed(0)} ms`;
-// A site's figures; Lighthouse's only for this one.
-function relata({figuras, bloqueios, tamanhos: t}, diz) {
+// A ratio's median and the range of its runs.
+const razao = (v) =>
+  `${mediana(v).toFixed(2)} (${Math.min(...v).toFixed(2)} to ${Math.max(...v).toFixed(2)})`;
+function relataPrompt(figuras, diz) {
   for (const {motor, frio, quente} of figuras) {
     diz(`${motor}: navigation to first prompt, median of ${vezes}: cold ${
         mediana(frio).toFixed(0)} ms, warm ${mediana(quente).toFixed(0)} ms`);
     diz(`  cold runs: ${frio.map((v) => v.toFixed(0)).join(' ')}`);
     diz(`  warm runs: ${quente.map((v) => v.toFixed(0)).join(' ')}`);
+  }
+}
+// A site's figures; Lighthouse's only for this one.
+function relata({figuras, bloqueios, tamanhos: t}, diz) {
+  relataPrompt(figuras, diz);
+  for (const {motor, frio, quente} of razoes(figuras)) {
+    diz(`${motor}: against the floor, run for run, median (range): cold ${
+        razao(frio)}, warm ${razao(quente)}`);
   }
   diz(`site: ${t.bruto} bytes raw, ${t.comGzip} bytes gzipped (each file, level 9); ` +
       `without what only file:// loads: ${t.brutoHttp} raw, ${t.gzipHttp} gzipped`);
@@ -316,13 +375,39 @@ for (const [forma, n] of Object.entries(notas)) {
       n.bloqueio} ms, FCP ${n.fcp} ms, LCP ${n.lcp} ms (medians; performance/TBT of each run: ${
       n.todas})`);
 }
-for (const outro of alvos.slice(1)) {
+diz(`${alvos[1].nome}, measured in turn with it:`);
+relataPrompt(doPiso, diz);
+for (const outro of alvos.slice(2)) {
   console.log(`${outro.site}, measured in turn with it:`);
   relata(outro, (l) => console.log(l));
 }
 const carga = cargas.map((c) => c[0].toFixed(2)).join(', ');
 const quando = `at the start, after the engines${notas.celular ? ', after Lighthouse' : ''}, at the end`;
 diz(`load average (1 min) ${quando}: ${carga}`);
+
+// With --contra, both sites' first prompts, cold, beside the floor they
+// were measured in turn with, as the rows of a Markdown table.
+if (alvos.length > 2 && figuras.length > 0) {
+  const git = (...a) => execFileSync('git', a, {cwd: raiz, encoding: 'utf8'}).trim();
+  const commit = git('rev-parse', '--short', 'HEAD') +
+      (git('status', '--porcelain', '--untracked-files=no') ? '+changes' : '');
+  const data = new Date().toISOString().replace(/:\d\d\.\d+Z$/, 'Z');
+  const nome = (alvo) => path.relative(raiz, alvo.site) || alvo.site;
+  const [este, , outro] = alvos;
+  const cargaDosMotores = `${cargas[0].map((c) => c.toFixed(2)).join(' ')}; ${
+    cargas[1].map((c) => c.toFixed(2)).join(' ')}`;
+  console.log('');
+  console.log(`| engine | ${nome(outro)}, cold | ${nome(este)}, cold | floor, cold | ${
+    nome(outro)} / floor | ${nome(este)} / floor | commit | date | load average before, after |`);
+  console.log('|---|---|---|---|---|---|---|---|---|');
+  const razoesDoOutro = razoes(outro.figuras);
+  razoes(figuras).forEach((r, i) => {
+    const {motor} = r;
+    console.log(`| ${motor} | ${ms0(outro.figuras[i].frio)} | ${ms0(figuras[i].frio)} | ${
+      ms0(doPiso[i].frio)} | ${razao(razoesDoOutro[i].frio)} | ${razao(r.frio)} | ${
+      commit} | ${data} | ${cargaDosMotores} |`);
+  });
+}
 
 if (opcoes.readme) {
   const git = (...a) => execFileSync('git', a, {cwd: raiz, encoding: 'utf8'}).trim();
@@ -331,6 +416,8 @@ if (opcoes.readme) {
   const data = new Date().toISOString().replace(/\.\d+Z$/, 'Z');
   const ms = (v) => `${mediana(v).toFixed(0)} ms`;
   const coluna = (f) => figuras.map(f).join(' | ');
+  const colunaDoPiso = (f) => doPiso.map(f).join(' | ');
+  const colunaDasRazoes = (f) => razoes(figuras).map(f).join(' | ');
   const nomes = {chromium: 'chromium', firefox: 'firefox-esr', webkit: 'WebKitGTK'};
   const secao = [
     '## The page',
@@ -345,12 +432,20 @@ if (opcoes.readme) {
     `From navigation until the program has written its first prompt, served from`,
     `127.0.0.1 gzipped (each file compressed once, as a host keeps it) and cached`,
     `for an hour, median of ${vezes} runs; cold is a new browser context or session`,
-    `(empty cache), warm the page opened again in it.`,
+    `(empty cache), warm the page opened again in it. The floor is`,
+    `\`bench/piso.html\`, measured in turn with the page, run for run: the same`,
+    `xterm.js from the same server writing the program's first screen from a`,
+    `string, with no program; the page against it is the median of the ratios`,
+    `of each run to the floor's next to it, with their range.`,
     '',
     `| | ${coluna((f) => nomes[f.motor])} |`,
     `|---|${coluna(() => '---')}|`,
     `| first prompt, cold | ${coluna((f) => ms(f.frio))} |`,
+    `| floor, cold | ${colunaDoPiso((f) => ms(f.frio))} |`,
+    `| page / floor, cold | ${colunaDasRazoes((r) => razao(r.frio))} |`,
     `| first prompt, warm | ${coluna((f) => ms(f.quente))} |`,
+    `| floor, warm | ${colunaDoPiso((f) => ms(f.quente))} |`,
+    `| page / floor, warm | ${colunaDasRazoes((r) => razao(r.quente))} |`,
     '',
   ];
   secao.push(
