@@ -7,9 +7,9 @@
 (async function(pagina) {
 'use strict';
 
-// Making the terminal and its first measures are each a long piece of work:
-// between them the browser gets its turn (to paint, or take a key), so that
-// a slow phone never stops answering while the page starts.
+// Making the terminal and opening it are each a long piece of work: between
+// them the browser gets its turn (to paint, or take a key), so that a slow
+// phone never stops answering while the page starts.
 const vez = () => globalThis.scheduler?.yield?.() ??
     new Promise((r) => setTimeout(r, 0));
 
@@ -76,11 +76,12 @@ estado.terminal = terminal;
 estado.ajuste = new FitAddon.FitAddon();
 terminal.loadAddon(estado.ajuste);
 await vez();
+// Opened, fitted and its program started in one piece: yielding between
+// them had the first prompt wait for a frame of the empty terminal and
+// another of it fitted.
 terminal.open(estado.elementos.area);
-await vez();
 pagina.leitor.liga(estado);
 pagina.tamanho.acompanha(estado);
-await vez();
 pagina.texto.liga(estado);
 pagina.copia.liga(estado);
 pagina.larguras.usa(estado);
