@@ -11,46 +11,43 @@
 #include <string>
 
 #include "dialogo/dialogo.h"
+#include "tests/textos.h"
 
 namespace {
-
-const char* const kMenu =
-    "\nDigite a operacao que deseja executar\n1 - Adicao\n2 - Subtracao\n"
-    "3 - Multiplicacao\n4 - Divisao\nOpcao: ";
 
 class Modelo {
  public:
   explicit Modelo(const std::string& entrada) : in_(entrada) {}
 
   std::string roda() {
-    out_ = "------ Operacoes Basicas com Numeros Romanos ------\n";
+    out_ = texto::banner;
     for (;;) {
-      out_ += kMenu;
+      out_ += texto::menu;
       long long opcao = 0;
       const int lida = leOpcao(opcao);
-      if (lida < 0) return out_ + "\n Fim \n";
+      if (lida < 0) return out_ + texto::fim;
       if (lida == 0 || opcao < 1 || opcao > 4) {
-        out_ += "Opcao Invalida\n";
+        out_ += texto::opcaoInvalida;
         continue;
       }
       std::string primeiro, segundo;
-      out_ += "Digite o primeiro numero romano (em maiusculo): ";
-      if (!lePalavra(primeiro)) return out_ + "\n Fim \n";
+      out_ += texto::primeiro;
+      if (!lePalavra(primeiro)) return out_ + texto::fim;
       if (!aceita(primeiro)) continue;
-      out_ += "Digite o segundo numero romano (em maiusculo): ";
-      if (!lePalavra(segundo)) return out_ + "\n Fim \n";
+      out_ += texto::segundo;
+      if (!lePalavra(segundo)) return out_ + texto::fim;
       if (!aceita(segundo)) continue;
       mostra(opcao, valor(primeiro), valor(segundo));
       for (;;) {
-        out_ += "Deseja continuar: s ou n (S ou N)?: ";
+        out_ += texto::pergunta;
         pulaBrancos();
-        if (p_ == in_.size()) return out_ + "\n Fim \n";
+        if (p_ == in_.size()) return out_ + texto::fim;
         const char tecla = in_[p_++];
-        if (tecla == 'n' || tecla == 'N') return out_ + "\n Fim \n";
+        if (tecla == 'n' || tecla == 'N') return out_ + texto::fim;
         if (tecla == 's' || tecla == 'S') break;
-        out_ += "Opcao Invalida\n";
+        out_ += texto::opcaoInvalida;
       }
-      out_ += "\n\n\n";
+      out_ += texto::novoCiclo;
     }
   }
 
@@ -99,14 +96,14 @@ class Modelo {
 
   bool aceita(std::string& numeral) {
     if (numeral.size() > 14) {
-      out_ += "\nInvalido! Digite no maximo 14 caracteres\n";
+      out_ += texto::longo;
       return false;
     }
     // The holder is a C string: a NUL ends it.
     const std::size_t nul = numeral.find('\0');
     if (nul != std::string::npos) numeral.resize(nul);
     if (numeral.find_first_of("ivxlcdm") != std::string::npos) {
-      out_ += "\nInvalido! Digite apenas em maiusculo\n";
+      out_ += texto::minuscula;
       return false;
     }
     return true;
@@ -170,19 +167,19 @@ class Modelo {
     if (opcao == 3) r = a * b;
     if (opcao == 4) {
       if (b == 0) {
-        out_ += "Divisao por ZERO. Impossivel dividir!\n";
+        out_ += texto::divisaoPorZero;
         return;
       }
       r = a / b;
     }
     if (r == 0) {
-      out_ += "Resultado ZERO. N\xE3o existe nos romanos!\n";
+      out_ += texto::zero;
     } else if (r < 0) {
-      out_ += "Resultado negativo. Nao existe nos romanos!\n";
+      out_ += texto::negativo;
     } else if (r > 3999) {
-      out_ += "Resultado maior que 3999. Nao existe nos romanos!\n";
+      out_ += texto::grande;
     } else {
-      out_ += "\n O resultado e:  " + romano(r) + "\n";
+      out_ += texto::resultado(romano(r));
     }
   }
 

@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "casos.h"
 #include "sessoes.h"
 
 namespace {
+
+using casos::operator<<;
 
 // Delivers the input in the pieces given, one per read, as a terminal hands
 // over one line at a time, and records what was on screen at each read. An
@@ -73,10 +76,7 @@ TEST_P(SessaoSemTeclado, EscreveExatamenteOTexto) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogo, SessaoSemTeclado,
-                         testing::ValuesIn(sessoes()),
-                         [](const testing::TestParamInfo<Sessao>& caso) {
-                           return std::string(caso.param.nome);
-                         });
+                         testing::ValuesIn(sessoes()), casos::PeloNome());
 
 std::string telaSemTeclado(const std::string& entrada) {
   Console console({entrada});
@@ -257,8 +257,6 @@ struct FimNaoRepetido {
   std::string saida;
 };
 
-void PrintTo(const FimNaoRepetido& caso, std::ostream* os) { *os << caso.nome; }
-
 class FimDaEntrada : public testing::TestWithParam<FimNaoRepetido> {};
 
 // The first end of input ends the dialogue: nobody is asked to press the
@@ -287,9 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
             "na_tecla",
             {"1 X V", "", "s 1 I I n\n"},
             texto::banner + texto::ciclo(texto::resultado("XV")) + texto::fim}),
-    [](const testing::TestParamInfo<FimNaoRepetido>& caso) {
-      return std::string(caso.param.nome);
-    });
+    casos::PeloNome());
 
 TEST(Dialogo, TeclaVemDoTecladoENaoDaLinhaAdiantada) {
   using namespace texto;

@@ -11,13 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "casos.h"
 #include "processo.h"
 #include "terminal.h"
+#include "textos.h"
 
 namespace {
 
+using casos::operator<<;
+
 const std::string kPrograma = ROMANOS_EXE;
-const std::string kPergunta = "Deseja continuar: s ou n (S ou N)?: ";
+const std::string& kPergunta = texto::pergunta;
 
 // A shell line run with the program as $0.
 std::vector<std::string> noShell(const std::string& linha) {
@@ -31,8 +35,6 @@ struct Caso {
   int status;
   const char* erros;
 };
-
-void PrintTo(const Caso& caso, std::ostream* os) { *os << caso.nome; }
 
 class Falha : public testing::TestWithParam<Caso> {};
 
@@ -79,9 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
              kFechada},
         // Standard error closed too: nothing to say it on, still status 1.
         Caso{"saida_e_erros_fechados", "exec \"$0\" >&- 2>&-", kCiclo, 1, ""}),
-    [](const testing::TestParamInfo<Caso>& caso) {
-      return std::string(caso.param.nome);
-    });
+    casos::PeloNome());
 
 // With standard output closed, the terminal opened later must not take its
 // number and get the dialogue.

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "casos.h"
 #include "processo.h"
 
 namespace {
+
+using casos::operator<<;
 
 const std::string kPrograma = ROMANOS_EXE;
 const std::string kUso = "Uso: romanos [-h | --help | --version]\n";
@@ -51,8 +54,6 @@ struct Caso {
   std::string erros;
   int status;
 };
-
-void PrintTo(const Caso& caso, std::ostream* os) { *os << caso.nome; }
 
 class LinhaDeComando : public testing::TestWithParam<Caso> {};
 
@@ -96,9 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
              "",
              recusa("-a"),
              2}),
-    [](const testing::TestParamInfo<Caso>& caso) {
-      return std::string(caso.param.nome);
-    });
+    casos::PeloNome());
 
 // Reporting success for a text that never arrived would hide a full disk.
 TEST(LinhaDeComando, FalhaAoEscreverNaoSaiComZero) {

@@ -9,9 +9,12 @@
 #include <string>
 #include <tuple>
 
+#include "casos.h"
 #include "sessoes.h"
 
 namespace {
+
+using casos::operator<<;
 
 const std::string kPrograma = ROMANOS_EXE;
 
@@ -80,8 +83,6 @@ struct Hostil {
   std::string entrada;
 };
 
-void PrintTo(const Hostil& caso, std::ostream* os) { *os << caso.nome; }
-
 std::string binarioAleatorio(unsigned semente, std::size_t tamanho) {
   std::mt19937 gerador(semente);
   std::string bytes(tamanho, '\0');
@@ -113,8 +114,6 @@ INSTANTIATE_TEST_SUITE_P(
         Hostil{"binario_1", binarioAleatorio(1, 1 << 16)},
         Hostil{"binario_2", binarioAleatorio(2, 1 << 16)},
         Hostil{"binario_3", binarioAleatorio(3, 1 << 20)}),
-    [](const testing::TestParamInfo<Hostil>& caso) {
-      return std::string(caso.param.nome);
-    });
+    casos::PeloNome());
 
 }  // namespace

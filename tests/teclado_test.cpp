@@ -8,10 +8,13 @@
 
 #include "linha/console.h"
 #include "no_console/linha_no_console.h"
+#include "tests/casos.h"
 #include "tests/console_roteirizado.h"
 #include "tests/sessoes.h"
 
 namespace {
+
+using casos::operator<<;
 
 using namespace texto;
 using Rajadas = std::vector<ConsoleRoteirizado::Rajada>;
@@ -47,8 +50,6 @@ struct Colagem {
   const char* nome;
   Rajadas rajadas;  // at the first question, before any key is typed
 };
-
-void PrintTo(const Colagem& caso, std::ostream* os) { *os << caso.nome; }
 
 class ColagemNaPergunta : public TecladoDoConsoleTest,
                           public testing::WithParamInterface<Colagem> {};
@@ -86,19 +87,13 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"1 I"}, {" I\n2 X I", true}, {"\n", true}}},
         Colagem{"sem_marcas_so_o_fim_de_linha_no_fim",
                 {{"1 I I"}, {"\n", true}, {"2 X I\n"}}}),
-    [](const testing::TestParamInfo<Colagem>& caso) {
-      return std::string(caso.param.nome);
-    });
+    casos::PeloNome());
 
 struct ColagemQueNaoResponde {
   const char* nome;
   Rajadas rajadas;   // from the first question on
   std::string tela;  // from the second menu on
 };
-
-void PrintTo(const ColagemQueNaoResponde& caso, std::ostream* os) {
-  *os << caso.nome;
-}
 
 class ColagemSemMarcas
     : public TecladoDoConsoleTest,
@@ -136,19 +131,13 @@ INSTANTIATE_TEST_SUITE_P(
         ColagemQueNaoResponde{"enter_sozinho_responde",
                               {{"\n"}, {"n"}, {"x"}},
                               opcaoInvalida + pergunta + fim + pausa + "\n"}),
-    [](const testing::TestParamInfo<ColagemQueNaoResponde>& caso) {
-      return std::string(caso.param.nome);
-    });
+    casos::PeloNome());
 
 struct RespostaEmRajada {
   const char* nome;
   Rajadas rajadas;    // from the first question on, the last at the pause
   std::string ciclo;  // the cycle they start, as shown
 };
-
-void PrintTo(const RespostaEmRajada& caso, std::ostream* os) {
-  *os << caso.nome;
-}
 
 class RespostaComOQueVemDepois
     : public TecladoDoConsoleTest,
@@ -179,9 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RespostaEmRajada{"maiuscula",
                                      {{"S2 X I\r"}, {"n"}, {"x"}},
                                      cicloDigitado("2 X I", resultado("IX"))}),
-    [](const testing::TestParamInfo<RespostaEmRajada>& caso) {
-      return std::string(caso.param.nome);
-    });
+    casos::PeloNome());
 
 // A change of the window's width is no key: the question and the pause go
 // on waiting for one.
@@ -219,8 +206,6 @@ struct FimDaEntrada {
   std::string tela;
 };
 
-void PrintTo(const FimDaEntrada& caso, std::ostream* os) { *os << caso.nome; }
-
 class CtrlD : public TecladoDoConsoleTest,
               public testing::WithParamInterface<FimDaEntrada> {};
 
@@ -251,9 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
         FimDaEntrada{"depois_do_texto_entregue",
                      {{"1 X"}, {"\x04"}, {"\x04"}, {"n"}},
                      banner + menu + "1 X" + primeiro + segundo + fim}),
-    [](const testing::TestParamInfo<FimDaEntrada>& caso) {
-      return std::string(caso.param.nome);
-    });
+    casos::PeloNome());
 
 struct Edicao {
   const char* nome;
@@ -263,8 +246,6 @@ struct Edicao {
   bool ecoDeControle = true;
   int apaga = 0x7F;  // the terminal's erase character (stty erase)
 };
-
-void PrintTo(const Edicao& caso, std::ostream* os) { *os << caso.nome; }
 
 class EdicaoDaLinha : public TecladoDoConsoleTest,
                       public testing::WithParamInterface<Edicao> {};
@@ -398,9 +379,7 @@ INSTANTIATE_TEST_SUITE_P(
         Edicao{"esquerda_e_delete", "1 X IV\x1b[D\x1b[D\x1b[3~\n", ""},
         Edicao{"direita_e_fim", "1 V\x1b[H\x1b[C\x1b[CX \x1b[F\n", ""},
         Edicao{"apaga_no_meio", "1 XX V\x1b[D\x1b[D\x7f\n", ""}),
-    [](const testing::TestParamInfo<Edicao>& caso) {
-      return std::string(caso.param.nome);
-    });
+    casos::PeloNome());
 
 // Typed in the burst of the answer, and so edited at the next prompt.
 TEST_F(TecladoDoConsoleTest, EdicaoNaRajadaDaResposta) {
@@ -514,8 +493,6 @@ struct Tecla {
   std::size_t invalidas;
 };
 
-void PrintTo(const Tecla& caso, std::ostream* os) { *os << caso.nome; }
-
 class UmaTecla : public TecladoDoConsoleTest,
                  public testing::WithParamInterface<Tecla> {};
 
@@ -555,9 +532,7 @@ INSTANTIATE_TEST_SUITE_P(
         Tecla{"inicio_utf8_sem_continuacao", {{"\xc3"}, {"q"}}, true, 2},
         // The second came with the first: text typed ahead, no key.
         Tecla{"segunda_da_rajada_e_texto", {{"qq"}}, false, 1}),
-    [](const testing::TestParamInfo<Tecla>& caso) {
-      return std::string(caso.param.nome);
-    });
+    casos::PeloNome());
 
 // Standard input from a file: what is typed can only ever be keys.
 TEST_F(TecladoDoConsoleTest, ComEntradaDeArquivoORestoDaRajadaSaoTeclas) {
@@ -644,8 +619,6 @@ struct NoBuffer {
   std::string tela;  // from the first question's end on
 };
 
-void PrintTo(const NoBuffer& caso, std::ostream* os) { *os << caso.nome; }
-
 class TeclasNoBufferDoConsole : public ConsoleQueEditaTest,
                                 public testing::WithParamInterface<NoBuffer> {};
 
@@ -683,9 +656,7 @@ INSTANTIATE_TEST_SUITE_P(
         NoBuffer{"duas_teclas_sem_fim_de_linha",
                  {{"qs"}, {"n"}, {"x"}},
                  opcaoInvalida + pergunta + fim + pausa}),
-    [](const testing::TestParamInfo<NoBuffer>& caso) {
-      return std::string(caso.param.nome);
-    });
+    casos::PeloNome());
 
 // --- An empty line ---
 
@@ -696,8 +667,6 @@ struct LinhaVazia {
   Rajadas rajadas;
   std::string tela;  // after the banner
 };
-
-void PrintTo(const LinhaVazia& caso, std::ostream* os) { *os << caso.nome; }
 
 class LinhaVaziaNoConsole : public TecladoDoConsoleTest,
                             public testing::WithParamInterface<LinhaVazia> {};
@@ -714,7 +683,7 @@ TEST_P(LinhaVaziaNoConsole, MostraOPedidoDeNovo) {
   EXPECT_EQ(roteiro.tela, banner + GetParam().tela + fim + pausa + "\n");
 }
 
-const std::string kOpcao = "Opcao: ";
+const std::string& kOpcao = texto::opcao;
 
 INSTANTIATE_TEST_SUITE_P(
     Teclado, LinhaVaziaNoConsole,
@@ -749,9 +718,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"n"}, {"x"}},
                    menu + kOpcao + primeiro + primeiro + segundo +
                        resultado("XV") + pergunta}),
-    [](const testing::TestParamInfo<LinhaVazia>& caso) {
-      return std::string(caso.param.nome);
-    });
+    casos::PeloNome());
 
 // From a file nothing is shown again.
 TEST_F(TecladoDoConsoleTest, LinhaVaziaDeUmArquivoNaoMostraNada) {

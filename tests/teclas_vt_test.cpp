@@ -7,9 +7,12 @@
 
 #include <string>
 
+#include "casos.h"
 #include "linha/utf8.h"
 
 namespace {
+
+using casos::operator<<;
 
 using T = console::Tecla;
 
@@ -20,8 +23,6 @@ struct Caso {
   std::size_t tamanho;  // how many of the bytes make the key
   bool utf8 = true;
 };
-
-void PrintTo(const Caso& caso, std::ostream* os) { *os << caso.nome; }
 
 std::size_t decodifica(const std::string& b, std::size_t n, bool completo,
                        bool utf8, T& tecla) {
@@ -124,9 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"emoji", "\xf0\x9f\x9a\x80", T::caractere, 4},
         Caso{"c3_de_code_page", "\xc3", T::caractere, 1, false},
         Caso{"e0_de_code_page", "\xe0", T::caractere, 1, false}),
-    [](const testing::TestParamInfo<Caso>& caso) {
-      return std::string(caso.param.nome);
-    });
+    casos::PeloNome());
 
 // ESC [ given up leaves what came after it for the next key.
 TEST(Decodificador, CsiLargadoDeixaASeguinte) {

@@ -13,14 +13,18 @@
 #include "linha/editor.h"
 #include "linha/teclas_vt.h"
 #include "no_console/linha_no_console.h"
+#include "tests/casos.h"
 #include "tests/console_roteirizado.h"
 #include "tests/emulador.h"
+#include "tests/textos.h"
 
 namespace {
 
+using casos::operator<<;
+
 const std::vector<std::string> kAcima = {"3 - Multiplicacao", "4 - Divisao",
                                          "Opcao: 1"};
-const std::string kPrompt = "Digite o primeiro numero romano (em maiusculo): ";
+const std::string& kPrompt = texto::primeiro;
 
 // libvterm cuts or pads the rows; a terminal that wraps them again is made
 // of it. acima: the rows written whole before the line at the cursor, plain
@@ -182,8 +186,6 @@ struct Caso {
   std::vector<Passo> passos;
   std::string linha;  // handed over by the Enter at the end
 };
-
-void PrintTo(const Caso& caso, std::ostream* os) { *os << caso.nome; }
 
 const std::string kLonga = "XIVXIVXIVXIVXIVXIVXIVXIVXIVXIVXIVXIVXIVXIV";
 
@@ -543,8 +545,6 @@ struct Dialogo {
   // The terminal wraps its rows again when the width changes.
   bool reflui = false;
 };
-
-void PrintTo(const Dialogo& caso, std::ostream* os) { *os << caso.nome; }
 
 class TelaDaSessao : public testing::TestWithParam<std::tuple<Dialogo, int>> {};
 

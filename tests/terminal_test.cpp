@@ -15,9 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "casos.h"
+#include "linha/colagem_vt.h"
 #include "sessoes.h"
 
 namespace {
+
+using casos::operator<<;
 
 const std::string kPrograma = ROMANOS_EXE;
 
@@ -25,14 +29,14 @@ Terminal romanos(const char* locale = "C", bool comoTarefa = false) {
   return Terminal({kPrograma}, {std::string("LC_ALL=") + locale}, comoTarefa);
 }
 
-const std::string kPergunta = "Deseja continuar: s ou n (S ou N)?: ";
-const std::string kMenu = "\r\nDigite a operacao que deseja executar\r\n";
-const std::string kInvalida = "Opcao Invalida\r\n";
-const std::string kPausa = "Pressione qualquer tecla para continuar. . . ";
-const std::string kColagemLigada = "\x1b[?2004h";
-const std::string kColagemDesligada = "\x1b[?2004l";
-const std::string kInicioDaColagem = "\x1b[200~";
-const std::string kFimDaColagem = "\x1b[201~";
+const std::string& kPergunta = texto::pergunta;
+const std::string kMenu = texto::naTela(texto::pedeOperacao);
+const std::string kInvalida = texto::naTela(texto::opcaoInvalida);
+const std::string& kPausa = texto::pausa;
+const std::string kColagemLigada = colagemVt::kLigada;
+const std::string kColagemDesligada = colagemVt::kDesligada;
+const std::string kInicioDaColagem = colagemVt::kInicio;
+const std::string kFimDaColagem = colagemVt::kFim;
 
 std::string colado(const std::string& texto) {
   return kInicioDaColagem + texto + kFimDaColagem;
@@ -96,10 +100,6 @@ struct TeclaDeVariosBytes {
   const char* locale;
 };
 
-void PrintTo(const TeclaDeVariosBytes& caso, std::ostream* os) {
-  *os << caso.nome;
-}
-
 class TeclaComposta : public testing::TestWithParam<TeclaDeVariosBytes> {};
 
 TEST_P(TeclaComposta, ContaComoUmaTecla) {
@@ -124,9 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TeclaDeVariosBytes{"emoji_utf8", "\xf0\x9f\x98\x80",
                                        "C.UTF-8"},
                     TeclaDeVariosBytes{"a_grave_latin1", "\xe0", "C"}),
-    [](const testing::TestParamInfo<TeclaDeVariosBytes>& caso) {
-      return std::string(caso.param.nome);
-    });
+    casos::PeloNome());
 
 TEST(Terminal, PausaEsperaUmaTecla) {
   Terminal t = romanos();
@@ -143,13 +141,8 @@ TEST(Terminal, PausaEsperaUmaTecla) {
   EXPECT_TRUE(mesmoModo(t.modo(), t.original()));
 }
 
-const std::string kMenuInteiro =
-    kMenu +
-    "1 - Adicao\r\n2 - Subtracao\r\n3 - Multiplicacao\r\n4 - Divisao\r\n"
-    "Opcao: ";
-const std::string kNumerais =
-    "Digite o primeiro numero romano (em maiusculo): "
-    "Digite o segundo numero romano (em maiusculo): \r\n";
+const std::string kMenuInteiro = texto::naTela(texto::menu);
+const std::string kNumerais = texto::primeiro + texto::segundo + "\r\n";
 const std::string kNovoCiclo = "\r\n\r\n\r\n" + kMenuInteiro;
 
 std::string resultado(const std::string& numeral) {
@@ -163,8 +156,6 @@ struct Rajada {
   const char* depois;  // typed once that is shown, if anything
   std::string telaDepois;
 };
-
-void PrintTo(const Rajada& caso, std::ostream* os) { *os << caso.nome; }
 
 class TeclasNumaRajada : public testing::TestWithParam<Rajada> {};
 
@@ -210,9 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                "\b \b\b \b\b \b1 X V\r\n" + resultado("XV")},
         Rajada{"pausa", "nx", "\r\n Fim \r\n" + kPausa, "y", "\r\n"},
         Rajada{"ctrl_d", "s\x04", kNovoCiclo + "\r\n Fim \r\n", "", ""}),
-    [](const testing::TestParamInfo<Rajada>& caso) {
-      return std::string(caso.param.nome);
-    });
+    casos::PeloNome());
 
 struct PassoNaPergunta {
   const char* tecla;  // typed once the screen shows what came before
@@ -224,10 +213,6 @@ struct ColagemSemMarca {
   const char* colagem;  // pasted at the question, unmarked, in one burst
   std::vector<PassoNaPergunta> passos;
 };
-
-void PrintTo(const ColagemSemMarca& caso, std::ostream* os) {
-  *os << caso.nome;
-}
 
 class ColagemSemMarcaNaPergunta
     : public testing::TestWithParam<ColagemSemMarca> {};
@@ -274,9 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {{"s", kNovoCiclo + "1 I I\r\n" + resultado("II")},
                          {"s", kNovoCiclo + "2 X I\r\n" + resultado("IX")},
                          {"n", "\r\n Fim \r\n" + kPausa}}}),
-    [](const testing::TestParamInfo<ColagemSemMarca>& caso) {
-      return std::string(caso.param.nome);
-    });
+    casos::PeloNome());
 
 TEST(Terminal, ColagemSemMarcaNaPausaNaoResponde) {
   Terminal t = romanos();
@@ -578,8 +561,6 @@ struct Saida {
   int status;
 };
 
-void PrintTo(const Saida& caso, std::ostream* os) { *os << caso.nome; }
-
 class TerminalDeixadoComoEstava : public testing::TestWithParam<Saida> {};
 
 TEST_P(TerminalDeixadoComoEstava, NaSaida) {
@@ -622,9 +603,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Saida{"sigill", "", SIGILL, 128 + SIGILL},
                     Saida{"sigabrt", "", SIGABRT, 128 + SIGABRT},
                     Saida{"sigrtmin", "", SIGRTMIN, 128 + SIGRTMIN}),
-    [](const testing::TestParamInfo<Saida>& caso) {
-      return std::string(caso.param.nome);
-    });
+    casos::PeloNome());
 
 // A stop that comes while Ctrl-C is being handled must not put the key
 // mode back behind it.
@@ -659,8 +638,6 @@ struct Pedacos {
   std::vector<std::string> pedacos;  // sent at the question, pausaMs apart
   int pausaMs;
 };
-
-void PrintTo(const Pedacos& caso, std::ostream* os) { *os << caso.nome; }
 
 class ColagemEmPedacos : public testing::TestWithParam<Pedacos> {};
 
@@ -739,9 +716,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {kInicioDaColagem, "1", " ", "I", " ", "I", "\n", "2", " X",
                  " I", "\n", kFimDaColagem},
                 60}),
-    [](const testing::TestParamInfo<Pedacos>& caso) {
-      return std::string(caso.param.nome);
-    });
+    casos::PeloNome());
 
 // A paste of more than the terminal holds, in pieces a few ms apart as
 // ssh and tmux deliver one: every line is shown at its own prompt.
@@ -852,8 +827,6 @@ struct Editada {
   const char* resultado;
   std::string eco;  // shown at the prompt, if checked
 };
-
-void PrintTo(const Editada& caso, std::ostream* os) { *os << caso.nome; }
 
 class EdicaoNoTerminal : public testing::TestWithParam<Editada> {};
 
@@ -1003,9 +976,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "sane",
                 "XV",
                 ""}),
-    [](const testing::TestParamInfo<Editada>& caso) {
-      return std::string(caso.param.nome);
-    });
+    casos::PeloNome());
 
 TEST(Terminal, CimaTrazALinhaDeAntes) {
   Terminal t = romanos();

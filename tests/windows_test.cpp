@@ -18,11 +18,14 @@
 #include <tuple>
 #include <vector>
 
+#include "casos.h"
 #include "processo.h"
 #include "sessoes.h"
 #include "terminal.h"
 
 namespace {
+
+using casos::operator<<;
 
 const std::string kLinux = ROMANOS_EXE;
 
@@ -47,8 +50,6 @@ struct Executavel {
   std::string caminho;
   bool de32Bits;
 };
-
-void PrintTo(const Executavel& exe, std::ostream* os) { *os << exe.nome; }
 
 // The one executable this process tests, named by ROMANOS_WINDOWS_EXE
 // (win32 or win64), so that ctest runs the two side by side, each in a
@@ -256,10 +257,6 @@ class NoWindows : public testing::TestWithParam<Executavel> {
   const std::string& exe() const { return GetParam().caminho; }
 };
 
-std::string nomeDoExe(const testing::TestParamInfo<Executavel>& caso) {
-  return caso.param.nome;
-}
-
 // A path as a Windows program under wine names it.
 std::string comoNoWindows(std::string caminho) {
   for (char& c : caminho) {
@@ -292,7 +289,7 @@ TEST_P(SemConsole, LinhasTerminamEmCRLF) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Exes, SemConsole, testing::ValuesIn(executaveis()),
-                         nomeDoExe);
+                         casos::PeloNome());
 
 // On wine's console; a failing test shows what the screen got.
 class NoConsole : public NoWindows {
@@ -412,8 +409,6 @@ struct Colagem {
   std::vector<std::string> desfechos;
   const char* naTela;  // what the prompt shows of text not typed at it
 };
-
-void PrintTo(const Colagem& c, std::ostream* os) { *os << c.nome; }
 
 const char kPergunta[] = "(S ou N)?:";
 const char kPausa[] = "continuar. . .";
@@ -672,7 +667,7 @@ TEST_P(NaJanela, AsDuasCorrentesRedirecionadasTerminamSozinhas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Exes, NaJanela, testing::ValuesIn(executaveis()),
-                         nomeDoExe);
+                         casos::PeloNome());
 
 // Key events that a terminal cannot send (a repeat count, Alt with keypad
 // digits, a character in two halves where a read fills up), written into
@@ -690,7 +685,7 @@ TEST_P(NoConsole, EventosDeTeclaViramOsBytesDoTeclado) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Exes, NoConsole, testing::ValuesIn(executaveis()),
-                         nomeDoExe);
+                         casos::PeloNome());
 
 // When the streams fail or are missing: the first failed write ends the
 // program with status 1 and the system's reason; with no SIGPIPE on
@@ -816,6 +811,6 @@ TEST_P(FalhaNoWindows, SemHandlePadrao) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Exes, FalhaNoWindows, testing::ValuesIn(executaveis()),
-                         nomeDoExe);
+                         casos::PeloNome());
 
 }  // namespace
