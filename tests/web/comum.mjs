@@ -45,18 +45,31 @@ export const pastaDoBuild =
     path.resolve(process.env.ROMANOS_BUILD_WEB || path.join(raiz, 'build-web'));
 export const pastaDoSite = path.join(pastaDoBuild, 'site');
 
-// The table comes from tests/sessoes.h itself, through a program built with
-// the site; texts are strings of bytes (one character a byte).
-export function sessoes() {
-  const json = execFileSync(
+// The program's texts and the table of transcripts come from
+// tests/textos.h and tests/sessoes.h themselves, through a program built
+// with the site; texts are strings of bytes (one character a byte).
+let tabela = null;
+function leTabela() {
+  tabela ||= JSON.parse(execFileSync(
       process.execPath, [path.join(pastaDoBuild, 'web', 'sessoes_json.js')],
-      {encoding: 'latin1'});
-  return JSON.parse(json).map((s) => ({
-                                nome: s.nome,
-                                entrada: Buffer.from(s.entrada, 'latin1'),
-                                saida: Buffer.from(s.saida, 'latin1'),
-                              }));
+      {encoding: 'latin1'}));
+  return tabela;
 }
+
+export function sessoes() {
+  return leTabela().sessoes.map((s) => ({
+                                  nome: s.nome,
+                                  entrada: Buffer.from(s.entrada, 'latin1'),
+                                  saida: Buffer.from(s.saida, 'latin1'),
+                                }));
+}
+
+// texto.opcao, texto.pergunta...: as tests/textos.h names them.
+export const texto = leTabela().textos;
+// The page's own words, when a session has ended, as web/sessoes.js says
+// them.
+export const kEncerrado =
+    'Programa encerrado. Pressione qualquer tecla para recome\u00e7ar. . . ';
 
 // The page's console and the program's loader as the build has them before
 // it joins them into the page's one script.

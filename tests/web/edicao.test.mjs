@@ -8,14 +8,14 @@ import {after, before, describe, test} from 'node:test';
 import {pathToFileURL} from 'node:url';
 import {chromium} from 'playwright-core';
 
-import {kPrazoMs, pastaDoSite, prazo} from './comum.mjs';
+import {kPrazoMs, pastaDoSite, prazo, texto} from './comum.mjs';
 import {comAjudantes} from './no_navegador.mjs';
 
-const kOpcao = 'Opcao: ';
-const kPergunta = 'Deseja continuar: s ou n (S ou N)?: ';
-const kPausa = 'Pressione qualquer tecla para continuar. . . ';
-const kInicio = '\x1b[200~';
-const kFim = '\x1b[201~';
+const kOpcao = texto.opcao;
+const kPergunta = texto.pergunta;
+const kPausa = texto.pausa;
+const kInicio = texto.inicioDaColagem;
+const kFim = texto.fimDaColagem;
 
 let navegador;
 

@@ -10,6 +10,7 @@ import {after, before, describe, test} from 'node:test';
 
 import {
   comPrazo,
+  kEncerrado,
   pastaDoBuild,
   pastaDoSite,
   prazo,
@@ -17,18 +18,17 @@ import {
   retencao,
   serveOSite,
   sessoes,
+  texto,
 } from './comum.mjs';
 import {abreMotor, motoresPedidos} from './motores.mjs';
 import {comAjudantes} from './no_navegador.mjs';
 
-const kOpcao = 'Opcao: ';
-const kPrimeiro = 'Digite o primeiro numero romano (em maiusculo): ';
-const kSegundo = 'Digite o segundo numero romano (em maiusculo): ';
-const kPergunta = 'Deseja continuar: s ou n (S ou N)?: ';
-const kPausa = 'Pressione qualquer tecla para continuar. . . ';
-const kEncerrado =
-    'Programa encerrado. Pressione qualquer tecla para recome\u00e7ar. . . ';
-const kBanner = '------ Operacoes Basicas com Numeros Romanos ------';
+const kOpcao = texto.opcao;
+const kPrimeiro = texto.primeiro;
+const kSegundo = texto.segundo;
+const kPergunta = texto.pergunta;
+const kPausa = texto.pausa;
+const kBanner = texto.banner.trimEnd();
 
 let servidor;
 let base;

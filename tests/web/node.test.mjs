@@ -12,14 +12,14 @@ import {describe, test} from 'node:test';
 import {fileURLToPath} from 'node:url';
 import vm from 'node:vm';
 
-import {ate, comPrazo, iniciaPrograma, pastaDoBuild, pastaDoSite, serveOSite, sessoes} from './comum.mjs';
+import {ate, comPrazo, iniciaPrograma, pastaDoBuild, pastaDoSite, serveOSite, sessoes, texto} from './comum.mjs';
 
 const require = createRequire(import.meta.url);
-const kOpcao = 'Opcao: ';
-const kPergunta = 'Deseja continuar: s ou n (S ou N)?: ';
-const kPausa = 'Pressione qualquer tecla para continuar. . . ';
+const kOpcao = texto.opcao;
+const kPergunta = texto.pergunta;
+const kPausa = texto.pausa;
 // What the screen ends with after Ctrl-C: the key, and paste marking off.
-const kInterrompido = '^C\r\n\x1b[?2004l';
+const kInterrompido = '^C\r\n' + texto.colagemDesligada;
 
 describe('every transcript over a pipe', () => {
   for (const sessao of sessoes()) {

@@ -13,15 +13,13 @@ import {after, before, describe, test} from 'node:test';
 import {pathToFileURL} from 'node:url';
 import {chromium} from 'playwright-core';
 
-import {kPrazoMs, pastaDoBuild, pastaDoSite, prazo, serveOSite, sessoes} from './comum.mjs';
+import {kEncerrado, kPrazoMs, pastaDoBuild, pastaDoSite, prazo, serveOSite, sessoes, texto} from './comum.mjs';
 import {comAjudantes} from './no_navegador.mjs';
 
 const kTela = path.join(pastaDoBuild, 'tela.png');
-const kOpcao = 'Opcao: ';
-const kPergunta = 'Deseja continuar: s ou n (S ou N)?: ';
-const kPausa = 'Pressione qualquer tecla para continuar. . . ';
-const kEncerrado =
-    'Programa encerrado. Pressione qualquer tecla para recome\u00e7ar. . . ';
+const kOpcao = texto.opcao;
+const kPergunta = texto.pergunta;
+const kPausa = texto.pausa;
 
 let navegador;
 let servidor;
@@ -294,8 +292,8 @@ describe('at the keyboard', () => {
 
 // --- what only chromium's driver can make, and the page's layout ---
 
-const kPrimeiro = 'Digite o primeiro numero romano (em maiusculo): ';
-const kBanner = '------ Operacoes Basicas com Numeros Romanos ------';
+const kPrimeiro = texto.primeiro;
+const kBanner = texto.banner.trimEnd();
 
 const ajudantes = (pagina, expressao) =>
     pagina.evaluate(comAjudantes(expressao));

@@ -1,9 +1,11 @@
-// Writes the transcript table as JSON, each text a string whose characters
-// are its bytes (0 to 255), so that the page's tests run the same cases as
-// the native ones.
+// Writes the program's texts and the transcript table as JSON, each text a
+// string whose characters are its bytes (0 to 255), so that the page's
+// tests expect the same texts and run the same cases as the native ones.
 #include <cstdio>
 #include <string>
+#include <utility>
 
+#include "linha/colagem_vt.h"
 #include "sessoes.h"
 
 namespace {
@@ -26,8 +28,30 @@ void escreveTexto(const std::string& texto) {
 }  // namespace
 
 int main() {
+  const std::pair<const char*, std::string> textos[] = {
+      {"banner", texto::banner},
+      {"menu", texto::menu},
+      {"opcao", texto::opcao},
+      {"opcaoInvalida", texto::opcaoInvalida},
+      {"primeiro", texto::primeiro},
+      {"segundo", texto::segundo},
+      {"pergunta", texto::pergunta},
+      {"fim", texto::fim},
+      {"pausa", texto::pausa},
+      {"colagemLigada", colagemVt::kLigada},
+      {"colagemDesligada", colagemVt::kDesligada},
+      {"inicioDaColagem", colagemVt::kInicio},
+      {"fimDaColagem", colagemVt::kFim},
+  };
   const char* separador = "";
-  std::printf("[");
+  std::printf("{\"textos\": {");
+  for (const auto& [nome, valor] : textos) {
+    std::printf("%s\n\"%s\": ", separador, nome);
+    escreveTexto(valor);
+    separador = ",";
+  }
+  separador = "";
+  std::printf("},\n\"sessoes\": [");
   for (const Sessao& sessao : sessoes()) {
     std::printf("%s\n{\"nome\": ", separador);
     escreveTexto(sessao.nome);
@@ -38,6 +62,6 @@ int main() {
     std::printf("}");
     separador = ",";
   }
-  std::printf("\n]\n");
+  std::printf("\n]}\n");
   return 0;
 }
