@@ -14,14 +14,18 @@
 #include <tuple>
 #include <vector>
 
+#include "casos.h"
 #include "processo.h"
 #include "terminal.h"
+#include "textos.h"
 
 namespace {
 
+using casos::operator<<;
+
 const std::string kPrograma = ROMANOS_EXE;
-const std::string kPergunta = "Deseja continuar: s ou n (S ou N)?: ";
-const std::string kPausa = "Pressione qualquer tecla para continuar. . . ";
+const std::string& kPergunta = texto::pergunta;
+const std::string& kPausa = texto::pausa;
 // A subtraction to zero, whose message has the dialogue's one accent.
 const std::string kAteOZero = "2 X X\n";
 
@@ -41,8 +45,6 @@ struct LocaleDoCaso {
   Cod terminalSemIutf8;
   Cod pipeOuArquivo;
 };
-
-void PrintTo(const LocaleDoCaso& caso, std::ostream* os) { *os << caso.nome; }
 
 constexpr Cod U = Cod::utf8;
 constexpr Cod L = Cod::latin1;
@@ -110,8 +112,6 @@ struct Forma {
   Onde onde;
   Cod LocaleDoCaso::*codificacao;
 };
-
-void PrintTo(const Forma& forma, std::ostream* os) { *os << forma.nome; }
 
 const Forma kFormas[] = {
     {"terminal", "stty iutf8 && exec \"$0\" \"$@\"", true, Onde::tela,

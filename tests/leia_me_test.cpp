@@ -8,12 +8,13 @@
 #include <string>
 
 #include "terminal.h"
+#include "textos.h"
 
 namespace {
 
 const std::string kPrograma = ROMANOS_EXE;
-const std::string kPergunta = "Deseja continuar: s ou n (S ou N)?: ";
-const std::string kPausa = "Pressione qualquer tecla para continuar. . . ";
+const std::string& kPergunta = texto::pergunta;
+const std::string& kPausa = texto::pausa;
 
 std::string leiaMe() {
   std::ifstream arquivo(ROMANOS_LEIA_ME, std::ios::binary);

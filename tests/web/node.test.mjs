@@ -144,8 +144,7 @@ describe('at the keyboard', () => {
     await p.quando('(em maiusculo): ', '\x04');
     assert.deepEqual(await comPrazo(p.fim, 'the end of the program'), {status: 0});
     assert.ok(
-        p.texto().endsWith(
-            'Digite o segundo numero romano (em maiusculo): \n Fim \n'),
+        p.texto().endsWith(texto.segundo + texto.fim),
         p.texto());
   });
 

@@ -146,9 +146,9 @@ describe('at the keyboard', () => {
         await pagina.title(), 'Calculadora de n\u00fameros romanos');
     await espera(pagina, kOpcao);
     await digita(pagina, '1\n');
-    await espera(pagina, 'Digite o primeiro numero romano (em maiusculo): ');
+    await espera(pagina, texto.primeiro);
     await digita(pagina, 'XIV\n');
-    await espera(pagina, 'Digite o segundo numero romano (em maiusculo): ');
+    await espera(pagina, texto.segundo);
     await digita(pagina, 'VI\n');
     await espera(pagina, kPergunta);
     await digita(pagina, 's');
@@ -161,10 +161,8 @@ describe('at the keyboard', () => {
     assert.equal(await ateOFim(pagina), 'terminou');
     const linhas = await tela(pagina);
     assert.ok(linhas.includes('Opcao: 1'), linhas.join('\n'));
-    assert.ok(
-        linhas.includes('Digite o primeiro numero romano (em maiusculo): XIV'));
-    assert.ok(
-        linhas.includes('Digite o segundo numero romano (em maiusculo): VI'));
+    assert.ok(linhas.includes(texto.primeiro + 'XIV'));
+    assert.ok(linhas.includes(texto.segundo + 'VI'));
     assert.ok(linhas.includes(' O resultado e:  XX'));
     // The keys s and n are not echoed.
     assert.deepEqual(
