@@ -140,8 +140,6 @@ struct CasoDeCalculo {
   std::vector<Contado> calculos;
 };
 
-void PrintTo(const CasoDeCalculo& caso, std::ostream* os) { *os << caso.nome; }
-
 std::vector<CasoDeCalculo> casosDeCalculo() {
   using namespace texto;
   return {
@@ -214,9 +212,7 @@ TEST_P(Calculos, CadaUmContadoUmaVezAntesDeSairSuaResposta) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogo, Calculos, testing::ValuesIn(casosDeCalculo()),
-                         [](const testing::TestParamInfo<CasoDeCalculo>& caso) {
-                           return std::string(caso.param.nome);
-                         });
+                         casos::PeloNome());
 
 class MinusculaRomana : public testing::TestWithParam<char> {};
 

@@ -564,7 +564,7 @@ describe('phones and window sizes', () => {
                () => document.activeElement === window.romanos.terminal.textarea));
            // An on-screen keyboard, one task per key.
            await ajudantes(pagina, `teclado(letras('1\\nMMMDCCCL\\n'))`);
-           await espera(pagina, 'Digite o segundo numero romano (em maiusculo): ');
+           await espera(pagina, texto.segundo);
            const linhas = await tela(pagina);
            assert.equal(linhas[0], kBanner);
            assert.ok(linhas.includes(kPrimeiro + 'MMMDCCCL'), linhas.join('\n'));
@@ -588,7 +588,7 @@ describe('phones and window sizes', () => {
                      linha: b.getLine(b.baseY + b.cursorY).translateToString(true)};
            });
            assert.ok(vista.noFim && vista.cursor < vista.altura, JSON.stringify(vista));
-           assert.equal(vista.linha, 'Digite o segundo numero romano (em maiusculo): CL');
+           assert.equal(vista.linha, texto.segundo + 'CL');
            await pagina.semProblemas();
          });
   }
@@ -620,7 +620,7 @@ describe('phones and window sizes', () => {
            await digita(pagina, '1\n');
            await espera(pagina, kPrimeiro);
            await digita(pagina, 'XIV\n');
-           await espera(pagina, 'Digite o segundo numero romano (em maiusculo): ');
+           await espera(pagina, texto.segundo);
            await digita(pagina, 'VI\n');
            await espera(pagina, kPergunta);
            await digita(pagina, 'n');
@@ -938,7 +938,7 @@ describe('screen-reader mode under a long paste', () => {
              document.getElementById('anuncios').lastElementChild?.textContent));
          assert.deepEqual(
              (await entradas(pagina)).slice(-4),
-             [kPrimeiro.trim(), 'Digite o segundo numero romano (em maiusculo):',
+             [kPrimeiro.trim(), texto.segundo.trim(),
               'O resultado e:  XX', 'Em decimal: 14 + 6 = 20', kPergunta.trim()].slice(-4));
          await digita(pagina, 's');
          await espera(pagina, kOpcao);
