@@ -269,7 +269,8 @@ async function abreWebkit() {
     try {
       return await pede('POST', '/session', kCapacidades);
     } catch (erro) {
-      console.error(`# WebKit: ${erro.message}; starting a new driver`);
+      console.error('# WebKit: a new session failed; starting a new driver. The failure:');
+      console.error(erro);
       driver.para();
       driver = await iniciaDriverWebkit();
       return pede('POST', '/session', kCapacidades);

@@ -460,7 +460,8 @@ for (const motor of motoresPedidos()) {
       await pagina.tecla('Control+v');
       return pagina.avalia(`(async () => {
         const campo = document.getElementById('campo');
-        for (let i = 0; i < 100 && campo.value === ''; ++i)
+        for (const limite = Date.now() + ${prazo()};
+             campo.value === '' && Date.now() < limite;)
           await new Promise((r) => setTimeout(r, 20));
         campo.remove();
         window.romanos.terminal.focus();
