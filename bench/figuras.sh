@@ -9,6 +9,8 @@
 #   bash bench/figuras.sh wine [build folder]        a paste at wine's console
 #   bash bench/figuras.sh ci LOG...                  step times from logs of
 #                                                    .ci/run or .ci/limpo
+#   bash bench/figuras.sh carga LOG...               the rounds in logs of
+#                                                    tools/carga
 #
 # conversoes and terminal want a build with -DROMANOS_BENCHMARKS=ON (made
 # in build-bench as bench/README.md says when the folder is not given and
@@ -107,12 +109,27 @@ ci() {
   sed -n -E 's/^(ci|limpo): == (.+) (passed in|took) ([0-9]+) s(, ([0-9]+) s of CPU)? \(commit ([^,]+), ([^,]+), load ([^)]+)\)$/| \1: \2 | \4 | \6 | \7 | \8 | \9 |/p' "$@"
 }
 
+# tools/carga ends each test of a round with a line "carga: round R: TEST
+# RESULT in N s (commit C, DATE, load L)", and the round with "carga: ==
+# round R passed in N s (...)"; the round's time is wall time, its tests
+# side by side with each other and with a busy loop on every core.
+rodadas() {
+  (($#)) || { echo "figuras: carga needs the logs of tools/carga" >&2; exit 2; }
+  echo "| round | test | result | seconds | commit | date | load average |"
+  echo "|---|---|---|---|---|---|---|"
+  sed -n -E \
+    -e 's/^carga: round ([0-9]+): ([^ ]+) (.+) in ([0-9]+) s \(commit ([^,]+), ([^,]+), load ([^)]+)\)$/| \1 | \2 | \3 | \4 | \5 | \6 | \7 |/p' \
+    -e 's/^carga: == round ([0-9]+) ([A-Za-z]+) in ([0-9]+) s \(commit ([^,]+), ([^,]+), load ([^)]+)\)$/| \1 | **the round** | \2 | \3 | \4 | \5 | \6 |/p' \
+    "$@"
+}
+
 parte=${1:-}
 shift || true
 case $parte in
   conversoes | terminal | wine | ci) "$parte" "$@" ;;
+  carga) rodadas "$@" ;;
   *)
-    echo "uso: bash bench/figuras.sh conversoes|terminal|wine [build folder] | ci LOG..." >&2
+    echo "uso: bash bench/figuras.sh conversoes|terminal|wine [build folder] | ci|carga LOG..." >&2
     exit 2
     ;;
 esac
