@@ -99,15 +99,22 @@ bool binfmt32Ligado() {
 
 // Under qemu's i386 emulation wine now and then cannot map the page it
 // shares with its server, and gives up before the program starts. Such a
-// start tells nothing of the program, so it is tried again.
+// start tells nothing of the program, so it is tried again, and what wine
+// said is printed whole.
 constexpr char kWineNaoCarregou[] = "failed to map the shared user data";
+
+void ditoAoTentarDeNovo(const std::string& oQue) {
+  std::cerr << "wine did not start the program; trying again. What it said:\n"
+            << oQue << "\n";
+}
 
 Execucao noWine(const std::vector<std::string>& argumentos,
                 const std::string& entrada) {
   Execucao e;
-  for (int vez = 0; vez < 3; ++vez) {
+  for (int vez = 1;; ++vez) {
     e = executa(argumentos, entrada, kPrazoDoWineMs);
-    if (e.erros.find(kWineNaoCarregou) == std::string::npos) break;
+    if (vez == 3 || e.erros.find(kWineNaoCarregou) == std::string::npos) break;
+    ditoAoTentarDeNovo(e.erros);
   }
   return e;
 }
@@ -123,6 +130,7 @@ std::unique_ptr<Terminal> abreNoWine(const std::vector<std::string>& argumentos,
         t->tela().find(kWineNaoCarregou) == std::string::npos) {
       return t;
     }
+    ditoAoTentarDeNovo(t->tela());
   }
 }
 
