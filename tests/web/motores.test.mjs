@@ -470,9 +470,11 @@ for (const motor of motoresPedidos()) {
     }
 
     // Selects texto where it last shows on the screen, as a double click
-    // or a drag would.
-    const seleciona = (pagina, texto) => pagina.avalia(`(() => {
+    // or a drag would; the screen once xterm has drawn all it was given,
+    // which it does later, in its own time.
+    const seleciona = (pagina, texto) => pagina.avalia(`(async () => {
       const t = window.romanos.terminal;
+      await new Promise((desenhado) => t.write('', desenhado));
       const b = t.buffer.active;
       for (let i = b.length - 1; i >= 0; --i) {
         const coluna = b.getLine(i).translateToString(true).lastIndexOf(${

@@ -579,6 +579,11 @@ describe('phones and window sizes', () => {
            await pagina.waitForFunction(
                (antes) => window.romanos.terminal.rows < antes, filas);
            await ajudantes(pagina, `teclado(letras('CL'))`);
+           // The echo, once xterm has drawn it, which it does in its own time.
+           await pagina.waitForFunction(() => {
+             const b = window.romanos.terminal.buffer.active;
+             return b.getLine(b.baseY + b.cursorY).translateToString(true).endsWith('CL');
+           }, null, {timeout: prazo()});
            const vista = await pagina.evaluate(() => {
              const t = window.romanos.terminal;
              const b = t.buffer.active;
