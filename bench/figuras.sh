@@ -111,16 +111,35 @@ ci() {
 
 # tools/carga ends each test of a round with a line "carga: round R: TEST
 # RESULT in N s (commit C, DATE, load L)", and the round with "carga: ==
-# round R passed in N s (...)"; the round's time is wall time, its tests
-# side by side with each other and with a busy loop on every core.
+# round R passed in N s (...)": a row for each round, a column of seconds
+# for each test, a result beside those that did not pass. The round's time
+# is wall time, its tests side by side with each other and with a busy
+# loop on every core.
 rodadas() {
   (($#)) || { echo "figuras: carga needs the logs of tools/carga" >&2; exit 2; }
-  echo "| round | test | result | seconds | commit | date | load average |"
-  echo "|---|---|---|---|---|---|---|"
-  sed -n -E \
-    -e 's/^carga: round ([0-9]+): ([^ ]+) (.+) in ([0-9]+) s \(commit ([^,]+), ([^,]+), load ([^)]+)\)$/| \1 | \2 | \3 | \4 | \5 | \6 | \7 |/p' \
-    -e 's/^carga: == round ([0-9]+) ([A-Za-z]+) in ([0-9]+) s \(commit ([^,]+), ([^,]+), load ([^)]+)\)$/| \1 | **the round** | \2 | \3 | \4 | \5 | \6 |/p' \
-    "$@"
+  awk '
+    function cabeca(   i, linha, risco) {
+      linha = "| round | result | seconds |"; risco = "|---|---|---|"
+      for (i = 1; i <= n; ++i) { linha = linha " " nomes[i] " |"; risco = risco "---|" }
+      print linha " commit | date | load average |"
+      print risco "---|---|---|"
+    }
+    /^carga: round [0-9]+: / {
+      r = $3; sub(/:$/, "", r); t = $4
+      if (!(t in visto)) { visto[t] = 1; nomes[++n] = t }
+      celula[r, t] = ($5 == "passed" ? "" : "**" $5 "** ") $(NF - 8)
+      next
+    }
+    /^carga: == round [0-9]+ / {
+      if (!feito) { cabeca(); feito = 1 }
+      r = $4
+      linha = "| " r " | " $5 " | " $7 " |"
+      for (i = 1; i <= n; ++i) linha = linha " " celula[r, nomes[i]] " |"
+      contexto = $0; sub(/^[^(]*\(commit /, "", contexto); sub(/\)$/, "", contexto)
+      split(contexto, partes, ", ")
+      sub(/^load /, "", partes[3])
+      print linha " " partes[1] " | " partes[2] " | " partes[3] " |"
+    }' "$@"
 }
 
 parte=${1:-}
