@@ -96,28 +96,37 @@ async function chegaAPergunta(pagina) {
   await espera(pagina, kPergunta);
 }
 
-// Sends the pieces pausa ms apart: false if a piece reached the page more
-// than 180 ms after the one before, where the program may take what came
-// so far for a key of its own, as it should. A loaded machine that
-// stretched a pause that far shows nothing.
+// Sends the pieces pausa ms apart, as a quick link would bring them: while
+// they come, a wait of the program's with a limit (the rest of a key, the
+// rest of a burst) lasts until something arrives, and once they are all
+// in, a wait still open ends as its limit would. So a machine too loaded
+// to keep the pauses short cannot show the program a gap the test did not
+// put there.
 async function emPedacos(p, pedacos, pausa) {
-  let aTempo = true;
-  let antes = null;
+  await p.evaluate(() => {
+    const c = window.romanos.atual.console;
+    const espera = c.espera.bind(c);
+    c.esperaDeVerdade = espera;
+    c.espera = (ms) => {
+      if (ms <= 0) return espera(ms);
+      c.segurada = true;
+      return espera(-1).finally(() => (c.segurada = false));
+    };
+  });
   for (const pedaco of pedacos) {
-    const chegou = await p.evaluate((d) => {
-      window.romanos.terminal.input(d);
-      return performance.now();
-    }, pedaco);
-    if (antes !== null && chegou - antes > 180) aTempo = false;
-    antes = chegou;
+    await p.evaluate((d) => window.romanos.terminal.input(d), pedaco);
     await new Promise((r) => setTimeout(r, pausa));
   }
-  return aTempo;
+  await p.evaluate(() => {
+    const c = window.romanos.atual.console;
+    c.espera = c.esperaDeVerdade;
+    if (c.segurada) c.acordaQuemEspera();
+  });
 }
 
 describe('pasted at the question', () => {
   const casos = {
-    'through xterm': async (p) => cola(p, '1 I I\n2 X I\n').then(() => true),
+    'through xterm': (p) => cola(p, '1 I I\n2 X I\n'),
     'line by line': (p) => emPedacos(p, [kInicio + '1 I I\r', '2 X I\r' + kFim], 20),
     'cut in mid-line':
         (p) => emPedacos(p, [kInicio + '1 I', ' I\r2 X', ' I\r' + kFim], 30),
@@ -128,18 +137,10 @@ describe('pasted at the question', () => {
   };
   for (const [nome, colagem] of Object.entries(casos)) {
     test(nome + ': its lines answer the prompts, never the question',
-         async (t) => {
-           let pagina;
-           for (let vez = 0;; ++vez) {
-             if (vez === 5) {
-               t.skip('the machine never kept the pauses under 180 ms');
-               return;
-             }
-             pagina = await abre();
-             await chegaAPergunta(pagina);
-             if (await colagem(pagina)) break;
-             await pagina.close();
-           }
+         async () => {
+           const pagina = await abre();
+           await chegaAPergunta(pagina);
+           await colagem(pagina);
            await new Promise((r) => setTimeout(r, 100));
            assert.ok(!(await saida(pagina)).includes('Opcao Invalida'));
            for (const numeral of ['II', 'IX']) {
@@ -167,52 +168,48 @@ test('a 200 K line pasted at the question goes whole to the next prompt',
      });
 
 // The page goes on while a long paste is taken in: Ctrl-C ends it long
-// before the last line would have been read. What counts is what the
-// program wrote after the key reached the page, against what the rest of
-// the paste would have made it write. A machine so loaded that the key
-// came after most of the paste was taken in tells nothing of the program:
-// that is tried again, and said.
+// before the last line would have been read. The key is pressed from a
+// timer of the page's own, once 5000 bytes are out, so it comes at the
+// first turn the program leaves the page, however loaded the machine:
+// the key must come in well before the paste is over, and what the
+// program writes after it must be far less than the rest of the paste
+// would have made it write.
 test('Ctrl-C ends the program in the middle of a long paste', async (t) => {
   const linhas = 50000;
-  for (let vez = 1; vez <= 3; ++vez) {
-    const pagina = await abre(() => {
-      window.addEventListener('keydown', (e) => {
-        if (e.ctrlKey && e.key === 'c') window.escritosNaTecla = window.romanos.atual.escritos;
-      }, true);
-    });
-    await espera(pagina, kOpcao);
-    await cola(pagina, 'x\n'.repeat(linhas));
-    await pagina.waitForFunction(
-        () => window.romanos.atual.saida.length > 5000, null, {timeout: prazo()});
-    await pagina.keyboard.press('Control+c');
-    await pagina.waitForFunction(
-        () => window.romanos.atual.fim !== null, null, {timeout: prazo()});
-    assert.equal(await pagina.evaluate(() => window.romanos.atual.fim),
-                 'interrompido');
-    const {escritos, naTecla} = await pagina.evaluate(() => ({
-      escritos: window.romanos.atual.escritos,
-      naTecla: window.escritosNaTecla,
-    }));
-    // One refused line's output: from one refusal to the next.
-    const texto = await saida(pagina);
-    const ultima = texto.lastIndexOf('Opcao Invalida');
-    const porLinha = ultima - texto.lastIndexOf('Opcao Invalida', ultima - 1);
-    await pagina.semProblemas();
-    assert.ok(porLinha > 0 && naTecla !== undefined, `${porLinha} bytes a line, ${naTecla} at the key`);
-    const todas = linhas * porLinha;
-    if (naTecla > todas / 2 && vez < 3) {
-      t.diagnostic(`try ${vez}: the key reached the page after ${naTecla} of ${todas} bytes`);
-      continue;
-    }
-    if (naTecla > todas / 2) {
-      t.skip(`the machine held the key back past half the paste three times (${naTecla} of ${todas} bytes)`);
-      return;
-    }
-    t.diagnostic(`${naTecla} bytes before the key, ${escritos - naTecla} after, of ${todas}`);
-    assert.ok(escritos - naTecla < todas / 2,
-              `${escritos - naTecla} bytes after the key, of ${todas} for the whole paste`);
-    return;
-  }
+  const pagina = await abre(() => {
+    window.addEventListener('keydown', (e) => {
+      if (e.ctrlKey && e.key === 'c') window.escritosNaTecla = window.romanos.atual.escritos;
+    }, true);
+    const vigia = setInterval(() => {
+      if (!(window.romanos?.atual?.saida?.length > 5000)) return;
+      clearInterval(vigia);
+      document.querySelector('.xterm-helper-textarea').dispatchEvent(new KeyboardEvent(
+          'keydown',
+          {key: 'c', code: 'KeyC', keyCode: 67, ctrlKey: true, bubbles: true, cancelable: true}));
+    }, 0);
+  });
+  await espera(pagina, kOpcao);
+  await cola(pagina, 'x\n'.repeat(linhas));
+  await pagina.waitForFunction(
+      () => window.romanos.atual.fim !== null, null, {timeout: prazo()});
+  assert.equal(await pagina.evaluate(() => window.romanos.atual.fim),
+               'interrompido');
+  const {escritos, naTecla} = await pagina.evaluate(() => ({
+    escritos: window.romanos.atual.escritos,
+    naTecla: window.escritosNaTecla,
+  }));
+  // One refused line's output: from one refusal to the next.
+  const texto = await saida(pagina);
+  const ultima = texto.lastIndexOf('Opcao Invalida');
+  const porLinha = ultima - texto.lastIndexOf('Opcao Invalida', ultima - 1);
+  await pagina.semProblemas();
+  assert.ok(porLinha > 0 && naTecla !== undefined, `${porLinha} bytes a line, ${naTecla} at the key`);
+  const todas = linhas * porLinha;
+  t.diagnostic(`${naTecla} bytes before the key, ${escritos - naTecla} after, of ${todas}`);
+  assert.ok(naTecla < todas / 2,
+            `the page let the key in only after ${naTecla} bytes, of ${todas}`);
+  assert.ok(escritos - naTecla < todas / 2,
+            `${escritos - naTecla} bytes after the key, of ${todas} for the whole paste`);
 });
 
 test('Ctrl-\\ ends the program as Ctrl-C does', async () => {
