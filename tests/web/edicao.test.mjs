@@ -30,11 +30,12 @@ after(async () => {
   await navegador?.close();
 });
 
-// antesDoPrograma: a function run in the page before its own script.
-async function abre(antesDoPrograma = null) {
+// antesDoPrograma: a function run in the page before its own script, given
+// argumento.
+async function abre(antesDoPrograma = null, argumento = undefined) {
   const pagina = await navegador.newPage({viewport: {width: 900, height: 700}});
   pagina.setDefaultTimeout(prazo());
-  if (antesDoPrograma) await pagina.addInitScript(antesDoPrograma);
+  if (antesDoPrograma) await pagina.addInitScript(antesDoPrograma, argumento);
   const problemas = [];
   pagina.on('console', (m) => {
     if (m.type() === 'error') problemas.push('console: ' + m.text());
@@ -393,6 +394,20 @@ describe('the screen shows the line the program holds', () => {
   }
 });
 
+// Run in the page before its script: types teclas once the page's script
+// has made the terminal and its session, the program not yet ready.
+function digitaAntesDoPrograma(teclas) {
+  let estado;
+  Object.defineProperty(window, 'romanos', {
+    configurable: true,
+    get: () => estado,
+    set: (valor) => {
+      estado = valor;
+      queueMicrotask(() => valor.terminal.input(teclas));
+    },
+  });
+}
+
 // What is typed before the program is ready waits for it; what is typed
 // just after must not jump ahead of it.
 test('keys typed as the program gets ready keep their order', async () => {
@@ -429,18 +444,7 @@ test('keys typed as the program gets ready keep their order', async () => {
 // The keys held until the program is ready are handed over once: every key
 // typed after them goes to the program as it comes.
 test('keys typed after the held ones reach the program', async () => {
-  const pagina = await abre(() => {
-    let estado;
-    Object.defineProperty(window, 'romanos', {
-      configurable: true,
-      get: () => estado,
-      set: (valor) => {
-        estado = valor;
-        const t = valor.terminal;
-        queueMicrotask(() => t.input('1 X V\r'));
-      },
-    });
-  });
+  const pagina = await abre(digitaAntesDoPrograma, '1 X V\r');
   await espera(pagina, 'O resultado e:  XV\n' + kPergunta);
   await pagina.keyboard.type('n');
   await espera(pagina, kPausa);
@@ -451,18 +455,7 @@ test('keys typed after the held ones reach the program', async () => {
 // program has said its signal keys: it ends the session as it starts, with
 // nothing written, and what was typed before it is dropped.
 test('Ctrl-C typed before the program is ready ends it before it writes', async () => {
-  const pagina = await abre(() => {
-    let estado;
-    Object.defineProperty(window, 'romanos', {
-      configurable: true,
-      get: () => estado,
-      set: (valor) => {
-        estado = valor;
-        const t = valor.terminal;
-        queueMicrotask(() => t.input('1 X\x03'));
-      },
-    });
-  });
+  const pagina = await abre(digitaAntesDoPrograma, '1 X\x03');
   await pagina.waitForFunction(
       () => window.romanos.atual.fim !== null, null, {timeout: prazo()});
   assert.equal(await pagina.evaluate(() => window.romanos.atual.fim),
