@@ -30,8 +30,9 @@ const estado = {
   },
   terminal: null,
   ajuste: null,
-  // The font's measures, and the width the terminal was last fitted to.
-  medida: {medidor: null, larguraAjustada: null},
+  // The font's measures, the width the terminal was last fitted to, and the
+  // forecast it was made with until the first fit takes it.
+  medida: {medidor: null, larguraAjustada: null, previsto: null},
   // What the screen reader has still to hear.
   leitor: {linhasProntas: [], publicacaoMarcada: false, colando: false},
   // The program, compiled once; the current session's instance of it, once

@@ -110,13 +110,15 @@ function previsao(estado) {
   // terminal's defaults, which the first fit on show corrects.
   const cols = Math.floor((conteudo - barra) / escolha.coluna);
   const rows = Math.floor(parseInt(estilo.height, 10) / linha);
-  return {
+  estado.medida.previsto = {
+    livre,
     estreita,
     tamanho: escolha.tamanho,
     colunas: escolha.colunas,
     cols: Number.isFinite(cols) && cols >= 2 ? cols : kColunasPreferidas,
     rows: Number.isFinite(rows) && rows >= 1 ? rows : 24,
   };
+  return estado.medida.previsto;
 }
 
 // The scrollbar's width. xterm draws its overview ruler wherever one is
@@ -135,7 +137,12 @@ function ajustaAoTamanho(estado) {
   cortaAsRegras(estado.elementos);
   if (livre !== medida.larguraAjustada) {
     medida.larguraAjustada = livre;
-    const {estreita, tamanho, colunas} = previsao(estado);
+    // The first fit, just after the page made the terminal from its
+    // forecast at this very width, takes that one rather than lay the page
+    // out again to make it anew.
+    const {estreita, tamanho, colunas} =
+        medida.previsto?.livre === livre ? medida.previsto : previsao(estado);
+    medida.previsto = null;
     if (terminal.options.overviewRuler?.width !== regua(estreita).width) {
       terminal.options.overviewRuler = regua(estreita);
     }
