@@ -13,6 +13,9 @@
 const vez = () => globalThis.scheduler?.yield?.() ??
     new Promise((r) => setTimeout(r, 0));
 
+// How long the terminal waits for the program before it opens without it.
+const kEsperaPeloPrograma = 250;
+
 const porId = (id) => document.getElementById(id);
 const estado = {
   elementos: {
@@ -76,7 +79,20 @@ const terminal = new Terminal({
 estado.terminal = terminal;
 estado.ajuste = new FitAddon.FitAddon();
 terminal.loadAddon(estado.ajuste);
-await vez();
+// The program compiles off the page's thread, but its bytes reach the
+// compiler, and its end the page, only in the page's own turns: in
+// WebKitGTK and Firefox, while the page made its terminal. So the page
+// yields until it has ended (or for a while, should it come slowly), and
+// then opens the terminal, starts the program and writes its first screen
+// in one piece, rather than have the prompt wait for the frame after.
+estado.programaCompilado = pagina.sessoes.compila();
+await Promise.all([
+  vez(),
+  Promise.race([
+    estado.programaCompilado.catch(() => {}),
+    new Promise((r) => setTimeout(r, kEsperaPeloPrograma)),
+  ]),
+]);
 // Opened, fitted and its program started in one piece: yielding between
 // them had the first prompt wait for a frame of the empty terminal and
 // another of it fitted.
@@ -87,7 +103,6 @@ pagina.texto.liga(estado);
 pagina.copia.liga(estado);
 pagina.larguras.usa(estado);
 
-estado.programaCompilado = pagina.sessoes.compila();
 window.romanos = estado;
 pagina.sessoes.comeca(estado);
 terminal.focus();
