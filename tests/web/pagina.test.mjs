@@ -49,15 +49,17 @@ async function contextoNovo(opcoes) {
 // A page with its problems collected: console errors, uncaught exceptions,
 // failed requests, error statuses and requests outside the site. opcoes are
 // those of a browser context (its viewport, touch, ...); inicial, a script
-// run in the page before its own.
-async function abre(url, opcoes = {viewport: {width: 900, height: 700}}, inicial = null) {
+// run in the page before its own; site, the address of the site's server
+// where it is not the one all tests share.
+async function abre(
+    url, opcoes = {viewport: {width: 900, height: 700}}, inicial = null, site = base) {
   const contexto = await contextoNovo(opcoes);
   if (inicial) await contexto.addInitScript(inicial);
   const pagina = await contexto.newPage();
   const problemas = [];
   // Nothing may come from outside the site's folder.
   const pasta =
-      url.startsWith('file:') ? pathToFileURL(pastaDoSite).href + '/' : base;
+      url.startsWith('file:') ? pathToFileURL(pastaDoSite).href + '/' : site;
   pagina.on('request', (r) => {
     if (!r.url().startsWith(pasta)) problemas.push('outside: ' + r.url());
   });
@@ -65,7 +67,13 @@ async function abre(url, opcoes = {viewport: {width: 900, height: 700}}, inicial
     if (m.type() === 'error') problemas.push('console: ' + m.text());
   });
   pagina.on('pageerror', (e) => problemas.push('exception: ' + e.message));
-  pagina.on('requestfailed', (r) => problemas.push('failed: ' + r.url()));
+  // A load the browser cut short because the test went on to another page
+  // (the icon, which the browser fetches when it likes, after the page has
+  // loaded) is the test's doing; any other failure is the site's.
+  pagina.on('requestfailed', (r) => {
+    const erro = r.failure()?.errorText;
+    if (erro !== 'net::ERR_ABORTED') problemas.push('failed: ' + r.url() + ' (' + erro + ')');
+  });
   pagina.on('response', (r) => {
     if (r.status() >= 400) problemas.push(r.status() + ': ' + r.url());
   });
@@ -122,20 +130,24 @@ function digita(pagina, texto) {
 
 describe('every transcript in the page', () => {
   test('same bytes as the Linux build over a pipe', async () => {
-    // One tab for all of them, as a person reloading the page would.
-    const pagina = await abre('about:blank');
+    // One tab for all of them, as a person reloading the page would, from a
+    // server slow with the icon, which the browser fetches after the page
+    // has loaded: going on to the next page cuts it short, as a person
+    // reloading the page often does, and that is no failure of the site.
+    const proprio = await serveOSite(pastaDoSite, {atrasos: {'/favicon.svg': 1000}});
+    const endereco = `http://127.0.0.1:${proprio.address().port}/`;
+    const pagina = await abre('about:blank', undefined, null, endereco);
     for (const sessao of sessoes()) {
       await pagina.goto(
-          base +
+          endereco +
           '?entrada=' + encodeURIComponent(sessao.entrada.toString('latin1')));
       assert.equal(await ateOFim(pagina), 'terminou', sessao.nome);
       assert.equal(
           await saida(pagina), sessao.saida.toString('latin1'), sessao.nome);
-      // The next navigation would cut short what the page still fetches
-      // (its icon) and read as a failed request.
-      await pagina.waitForLoadState('networkidle');
     }
     await pagina.semProblemas();
+    proprio.close();
+    proprio.closeAllConnections();
   });
 });
 
