@@ -101,6 +101,13 @@ int largura(char32_t cp);
 // as one: a combining mark, a variation selector, what follows a joiner.
 bool junta(char32_t anterior, char32_t cp);
 
+// Whether terminals part ways on how many columns the grapheme in the n
+// bytes at s takes, so that only the terminal can tell: a sequence joined
+// by a zero width joiner, an emoji with a skin tone, a variation selector,
+// or a character of East Asia's ambiguous width (drawn in one column or in
+// two, as the terminal's font and settings have it). The one rule for it.
+bool disputado(const char* s, std::size_t n);
+
 // The characters drawn as one (a grapheme) in the n bytes at s: where the
 // one that starts at inicio ends, and where the one that ends at fim
 // starts. Without utf, each byte is a character.

@@ -101,4 +101,42 @@ TEST(utf8_test, sem_utf8_cada_byte_e_um_caractere) {
   EXPECT_EQ(utf8::inicioDoGrafema(s.data(), 3, false), 2u);
 }
 
+struct Disputa {
+  std::string grafema;
+  bool disputado;
+};
+
+// Where terminals part ways on the columns: joined sequences, skin tones,
+// variation selectors, East Asia's ambiguous widths; not what every
+// terminal draws alike, a combining accent (ambiguous, but in no column of
+// its own) among it.
+TEST(utf8_test, disputado_onde_os_terminais_diferem) {
+  const Disputa casos[] = {
+      {"\U0001F468\u200d\U0001F469\u200d\U0001F467", true},
+      {"\U0001F44D\U0001F3FD", true},
+      {"\u2764\uFE0F", true},
+      {"\u2764\uFE0E", true},
+      {"#\uFE0F\u20E3", true},
+      {"\u00E9", true},
+      {"\u20AC", true},
+      {"\u00A1", true},
+      {"\u2026", true},
+      {"\u03B1", true},
+      {"\uE000", true},
+      {"I", false},
+      {"\u00E3", false},
+      {"\u00E7", false},
+      {"e\u0301", false},
+      {"\u4E2D", false},
+      {"\U0001F680", false},
+      {"\U0001F44D", false},
+      {"\U0001F468\u200d", false},
+      {"\xFF", false},
+  };
+  for (const Disputa& c : casos) {
+    EXPECT_EQ(utf8::disputado(c.grafema.data(), c.grafema.size()), c.disputado)
+        << c.grafema;
+  }
+}
+
 }  // namespace
