@@ -35,15 +35,30 @@ class LeitorVt {
   // The next key, waiting up to esperaMs for it: Leitura::tecla and tecla,
   // or why recebe gave no bytes. With utf8, a character outside ASCII is
   // one key of all its bytes.
+  // A report of where the terminal's cursor is, never a key, while
+  // one is awaited: leTecla leaves it out (Leitura::nenhuma when nothing
+  // followed it in time) and tiraPosicao gives it.
   console::Leitura leTecla(console::Tecla& tecla, int esperaMs, bool utf8);
+
+  // The terminal was asked where its cursor is: the next report that
+  // comes, however late, is its answer.
+  void pedePosicao() { ++pedidas_; }
+  // The report that came since the last call, row and column from 1.
+  bool tiraPosicao(long& linha, long& coluna);
 
  private:
   Recebidos recebe(int esperaMs, bool inicio);
+  console::Leitura leUmaTecla(console::Tecla& tecla, int esperaMs, bool utf8,
+                              std::size_t& inicio);
 
   Recebe recebe_;
   std::vector<unsigned char> lidos_;
   std::size_t inicio_ = 0;
   std::size_t fim_ = 0;
+  int pedidas_ = 0;
+  bool temPosicao_ = false;
+  long linha_ = 0;
+  long coluna_ = 0;
 };
 
 #endif

@@ -115,6 +115,34 @@ inline console::Tecla::Tipo teclaComAltVt(const console::Tecla& depois) {
   }
 }
 
+// Whether the n bytes at b are, whole, a terminal's report of where its
+// cursor is, ESC [ row ; column R (from 1), and which cell: the answer to
+// ESC [ 6 n. The same bytes are a key on some terminals (Shift-F3 is
+// ESC [ 1 ; 2 R): only the reader that asked can tell them apart.
+inline bool posicaoDoCursorVt(const unsigned char* b, std::size_t n,
+                              long& linha, long& coluna) {
+  if (n < 6 || b[0] != 0x1B || b[1] != '[' || b[n - 1] != 'R') return false;
+  long numeros[2] = {0, 0};
+  std::size_t qual = 0;
+  bool digito = false;
+  for (std::size_t i = 2; i < n - 1; ++i) {
+    if (b[i] >= '0' && b[i] <= '9') {
+      if (numeros[qual] > 100000) return false;
+      numeros[qual] = numeros[qual] * 10 + (b[i] - '0');
+      digito = true;
+    } else if (b[i] == ';' && qual == 0 && digito) {
+      qual = 1;
+      digito = false;
+    } else {
+      return false;
+    }
+  }
+  if (qual != 1 || !digito || numeros[0] < 1 || numeros[1] < 1) return false;
+  linha = numeros[0];
+  coluna = numeros[1];
+  return true;
+}
+
 // How many of the n bytes at b make the next key, filling tecla; 0 when
 // they are only its start and more may come (completo false). With utf8, a
 // character outside ASCII is its UTF-8 bytes; otherwise a byte each.

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
+#include <vector>
 
 #include "casos.h"
+#include "linha/leitor_vt.h"
 #include "linha/utf8.h"
 
 namespace {
@@ -177,6 +180,117 @@ TEST(Decodificador, SequenciaSemFimNaoViraTexto) {
   const std::size_t n = decodifica(longa, longa.size(), false, true, tecla);
   EXPECT_GT(n, 2u);
   EXPECT_EQ(tecla.tipo, T::outra);
+}
+
+struct Relatorio {
+  const char* nome;
+  std::string bytes;
+  bool eh;
+  long linha = 0;
+  long coluna = 0;
+};
+
+class PosicaoDoCursor : public testing::TestWithParam<Relatorio> {};
+
+// Only ESC [ row ; column R, both from 1, is a terminal's report.
+TEST_P(PosicaoDoCursor, SoORelatorioInteiro) {
+  const Relatorio& r = GetParam();
+  long linha = -1;
+  long coluna = -1;
+  EXPECT_EQ(
+      posicaoDoCursorVt(reinterpret_cast<const unsigned char*>(r.bytes.data()),
+                        r.bytes.size(), linha, coluna),
+      r.eh);
+  if (r.eh) {
+    EXPECT_EQ(linha, r.linha);
+    EXPECT_EQ(coluna, r.coluna);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Relatorios, PosicaoDoCursor,
+    testing::Values(Relatorio{"simples", "\x1b[12;5R", true, 12, 5},
+                    Relatorio{"grande", "\x1b[200;1000R", true, 200, 1000},
+                    Relatorio{"como_shift_f3", "\x1b[1;2R", true, 1, 2},
+                    Relatorio{"sem_coluna", "\x1b[12R", false},
+                    Relatorio{"linha_vazia", "\x1b[;5R", false},
+                    Relatorio{"coluna_vazia", "\x1b[5;R", false},
+                    Relatorio{"linha_zero", "\x1b[0;5R", false},
+                    Relatorio{"privado", "\x1b[?12;5R", false},
+                    Relatorio{"tres_numeros", "\x1b[1;2;3R", false},
+                    Relatorio{"outro_final", "\x1b[12;5H", false},
+                    Relatorio{"ss3", "\x1bO12;5R", false},
+                    Relatorio{"numero_sem_fim", "\x1b[99999999999;5R", false},
+                    Relatorio{"cortado", "\x1b[12;5", false}),
+    casos::PeloNome());
+
+// A reader whose terminal sends, at each wait, the next of chegadas
+// (nothing, once they are all taken).
+struct Leitor {
+  std::deque<std::string> chegadas;
+  LeitorVt leitor{
+      64, [this](unsigned char* destino, std::size_t capacidade, int, bool) {
+        LeitorVt::Recebidos r;
+        if (chegadas.empty()) return r;
+        const std::string b = chegadas.front();
+        chegadas.pop_front();
+        r.bytes = b.copy(reinterpret_cast<char*>(destino), capacidade);
+        if (r.bytes > 0) r.semBytes = console::Leitura::tecla;
+        return r;
+      }};
+
+  // The keys read until none comes, each as its text, or "<>" for a key
+  // that types none.
+  std::vector<std::string> teclas() {
+    std::vector<std::string> r;
+    for (;;) {
+      T tecla;
+      const console::Leitura n = leitor.leTecla(tecla, 0, true);
+      if (n != console::Leitura::tecla) {
+        if (chegadas.empty()) return r;
+        continue;
+      }
+      r.push_back(tecla.tipo == T::caractere
+                      ? std::string(tecla.texto, tecla.tamanho)
+                      : "<>");
+    }
+  }
+};
+
+// Asked for, the report is left out of the keys around it, and only one
+// for each time asked; never asked for, it is a key.
+TEST(LeitorDoRelatorio, SoOPedidoSaiDasTeclas) {
+  struct Chegada {
+    int pedidos;
+    std::deque<std::string> chegadas;
+    std::vector<std::string> teclas;
+    bool temPosicao;
+  };
+  const std::string relatorio = "\x1b[3;7R";
+  const Chegada casos[] = {
+      {0, {"X" + relatorio + "Y"}, {"X", "<>", "Y"}, false},
+      {1, {"X" + relatorio + "Y"}, {"X", "Y"}, true},
+      {1, {relatorio + relatorio}, {"<>"}, true},
+      {1,
+       {"X" + relatorio.substr(0, 4), relatorio.substr(4) + "Y"},
+       {"X", "Y"},
+       true},
+      // No answer in time, then it comes, later, among other keys.
+      {1, {"", "X", relatorio + "\x1b[D"}, {"X", "<>"}, true},
+  };
+  for (const Chegada& c : casos) {
+    Leitor l;
+    l.chegadas = c.chegadas;
+    for (int i = 0; i < c.pedidos; ++i) l.leitor.pedePosicao();
+    EXPECT_EQ(l.teclas(), c.teclas) << c.chegadas.front();
+    long linha = 0;
+    long coluna = 0;
+    EXPECT_EQ(l.leitor.tiraPosicao(linha, coluna), c.temPosicao);
+    if (c.temPosicao) {
+      EXPECT_EQ(linha, 3);
+      EXPECT_EQ(coluna, 7);
+    }
+  }
 }
 
 }  // namespace
