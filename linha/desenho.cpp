@@ -73,14 +73,29 @@ Posicao byteSemUtf8(unsigned char c, Posicao p, std::size_t largura,
   return p;
 }
 
-// A grapheme of UTF-8 from i to proximo. Terminals draw each character of
-// it in its own columns (a family of three emoji in six), and wrap them
-// one by one. A byte that is no character is drawn as the replacement
-// character it would be shown as anyway, so that no stray byte joins what
-// comes after it.
+// The columns the terminal said it draws the grapheme from i to proximo
+// in, or -1.
+int medida(const Aparencia& aparencia, const std::string& texto, std::size_t i,
+           std::size_t proximo) {
+  if (aparencia.medidas.empty() || proximo - i < 2) return -1;
+  const auto m = aparencia.medidas.find(texto.substr(i, proximo - i));
+  return m == aparencia.medidas.end() ? -1 : static_cast<int>(m->second);
+}
+
+// A grapheme of UTF-8 from i to proximo. Unless the terminal said
+// otherwise, terminals draw each character of it in its own columns (a
+// family of three emoji in six), and wrap them one by one. A byte that is
+// no character is drawn as the replacement character it would be shown as
+// anyway, so that no stray byte joins what comes after it.
 Posicao grafemaUtf8(const std::string& texto, std::size_t i,
-                    std::size_t proximo, Posicao p, std::size_t largura,
-                    std::string* bytes) {
+                    std::size_t proximo, Posicao p, const Aparencia& aparencia,
+                    std::size_t largura, std::string* bytes) {
+  const int medidas = medida(aparencia, texto, i, proximo);
+  if (medidas >= 0) {
+    p = avanca(p, static_cast<std::size_t>(medidas), largura);
+    if (bytes != nullptr) bytes->append(texto, i, proximo - i);
+    return p;
+  }
   std::size_t tamanho = 0;
   const char32_t primeiro =
       utf8::decodifica(texto.data() + i, proximo - i, tamanho);
@@ -135,7 +150,7 @@ Posicao percorre(const std::string& texto, std::size_t inicio, std::size_t fim,
     } else if (!aparencia.utf8) {
       p = byteSemUtf8(c, p, largura, bytes);
     } else {
-      p = grafemaUtf8(texto, i, proximo, p, largura, bytes);
+      p = grafemaUtf8(texto, i, proximo, p, aparencia, largura, bytes);
     }
     i = proximo;
   }
@@ -180,11 +195,17 @@ Quadro desenha(const Linha& linha, const Aparencia& aparencia,
     return q;
   }
   // The cell of the character at the cursor, wrapped as its first
-  // character was drawn.
+  // character was drawn, or as the whole grapheme, where the terminal said
+  // how wide it is.
   std::size_t tamanho = 1;
   if (aparencia.utf8) {
     utf8::decodifica(linha.texto.data() + linha.cursor,
                      linha.texto.size() - linha.cursor, tamanho);
+    const std::size_t fimDele = utf8::fimDoGrafema(
+        linha.texto.data(), linha.texto.size(), linha.cursor, true);
+    if (medida(aparencia, linha.texto, linha.cursor, fimDele) >= 0) {
+      tamanho = fimDele - linha.cursor;
+    }
   }
   const std::size_t proximo = linha.cursor + tamanho;
   const Posicao depois = percorre(linha.texto, linha.cursor, proximo, noCursor,

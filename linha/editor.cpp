@@ -16,6 +16,17 @@ bool ehDePalavra(unsigned char c) {
          (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
 }
 
+// The most columns any terminal gives a grapheme: two for each character.
+std::size_t maisLargo(const std::string& grafema) {
+  std::size_t colunas = 0;
+  std::size_t tamanho = 0;
+  for (std::size_t i = 0; i < grafema.size(); i += tamanho) {
+    utf8::decodifica(grafema.data() + i, grafema.size() - i, tamanho);
+    colunas += 2;
+  }
+  return colunas;
+}
+
 }  // namespace
 
 Editor::Editor(const console::Edicao& edicao, const Aparencia& aparencia)
@@ -29,6 +40,7 @@ void Editor::comeca(const std::string& prompt, std::size_t largura) {
   literal_ = false;
   indiceNoHistorico_ = historico_.size();
   fim_ = fimDoPrompt();
+  naTela_ = fim_;
   if (aparencia_.escapes) fim_ = saiDaMargem(fim_, largura_, eco_);
   cursor_ = fim_;
 }
@@ -41,6 +53,7 @@ Posicao Editor::fimDoPrompt() const {
 std::string Editor::tiraEco() {
   std::string r;
   r.swap(eco_);
+  naTela_ = cursor_;
   if (!edicao_.eco) r.clear();
   return r;
 }
@@ -449,7 +462,7 @@ void Editor::mostraHistorico(std::size_t indice) {
   redesenha();
 }
 
-void Editor::redimensiona(std::size_t largura) {
+void Editor::redimensiona(std::size_t largura, int colunaDoCursor) {
   if (largura == largura_) return;
   if (!aparencia_.escapes) {
     // Nothing drawn can be redrawn in place: the line stays as it is.
@@ -459,13 +472,26 @@ void Editor::redimensiona(std::size_t largura) {
     cursor_ = fim_;
     return;
   }
-  if (aparencia_.reflui && largura > 0 && largura_ > 0) {
-    // The rows were wrapped again: the cursor's cell is as far from the
-    // prompt's start as it was.
+  if (largura > 0 && largura_ > 0) {
+    // Wrapped again, the cursor's cell is as far from the prompt's start
+    // as it was; cut, it stays in its row, at the last column at most.
     const std::size_t coluna =
         cursor_.coluna < largura_ ? cursor_.coluna : largura_ - 1;
     const std::size_t celula = cursor_.linha * largura_ + coluna;
-    cursor_ = Posicao{celula / largura, celula % largura};
+    const Posicao refluido{celula / largura, celula % largura};
+    const Posicao cortado{cursor_.linha,
+                          coluna < largura ? coluna : largura - 1};
+    if (colunaDoCursor >= 0 && !refluxoSabido_) {
+      const auto relatada = static_cast<std::size_t>(colunaDoCursor);
+      const bool comoRefluido = relatada == refluido.coluna;
+      const bool comoCortado = relatada == cortado.coluna;
+      // Both ways would have put it there: nothing is learned.
+      if (comoRefluido != comoCortado) {
+        aparencia_.reflui = comoRefluido;
+        refluxoSabido_ = true;
+      }
+    }
+    if (aparencia_.reflui) cursor_ = refluido;
   }
   largura_ = largura;
   redesenha();
@@ -473,7 +499,52 @@ void Editor::redimensiona(std::size_t largura) {
 
 void Editor::retomado() {
   cursor_ = Posicao{};
+  naTela_ = cursor_;
   redesenha(true);
+}
+
+std::string Editor::aMedir() const {
+  if (!aparencia_.utf8 || !aparencia_.escapes || !edicao_.eco ||
+      largura_ == 0) {
+    return "";
+  }
+  for (const std::string* texto : {&linha_.prompt, &linha_.texto}) {
+    const char* s = texto->data();
+    const std::size_t n = texto->size();
+    for (std::size_t i = 0; i < n;) {
+      // ASCII joined by nothing after it, as nearly all of a line is.
+      if (static_cast<unsigned char>(s[i]) < 0x80 &&
+          (i + 1 == n || static_cast<unsigned char>(s[i + 1]) < 0x80)) {
+        ++i;
+        continue;
+      }
+      const std::size_t fim = utf8::fimDoGrafema(s, n, i, true);
+      std::string grafema(s + i, fim - i);
+      i = fim;
+      // It fits a row, with a column to spare, whichever way it is drawn:
+      // the answer is its width.
+      if (maisLargo(grafema) < largura_ &&
+          utf8::disputado(grafema.data(), grafema.size()) &&
+          perguntados_.count(grafema) == 0) {
+        return grafema;
+      }
+    }
+  }
+  return "";
+}
+
+void Editor::aprende(const std::string& grafema,
+                     const console::Medida& medida) {
+  perguntados_.insert(grafema);
+  // An answer no way of drawing it gives is no measure of it.
+  if (medida.colunas >= 0 &&
+      static_cast<std::size_t>(medida.colunas) <= maisLargo(grafema)) {
+    aparencia_.medidas[grafema] = static_cast<std::size_t>(medida.colunas);
+  }
+  if (!medida.escreveu) return;
+  eco_.clear();
+  cursor_ = naTela_;
+  redesenha();
 }
 
 void Editor::redesenha(bool emLinhaNova) {

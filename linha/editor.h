@@ -6,6 +6,8 @@
 #define ROMANOS_LINHA_EDITOR_H
 
 #include <cstddef>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,10 @@ struct Aparencia {
   // On a change of width it wraps the rows already drawn again, as most
   // terminals do, instead of cutting or padding them.
   bool reflui = false;
+  // The columns the terminal said it draws a grapheme in, where terminals
+  // part ways (utf8::disputado): learned as the session goes, and drawn as
+  // one piece of that many columns, wrapped whole.
+  std::map<std::string, std::size_t> medidas;
 };
 
 // The line at a prompt: what is on its row before it (the prompt, and any
@@ -70,7 +76,23 @@ class Editor {
   // the cursor as one run, drawn once.
   void insereTrecho(const std::string& trecho);
   // The width changed; the terminal may have wrapped the rows again.
-  void redimensiona(std::size_t largura);
+  // colunaDoCursor: the column the terminal said its cursor is in now
+  // (-1: not known), which tells which way it took its rows where only one
+  // way puts the cursor there; learned once, for the session.
+  void redimensiona(std::size_t largura, int colunaDoCursor = -1);
+  // Whether a change of width still has to be told where the cursor went.
+  bool refluxoSabido() const { return refluxoSabido_; }
+  // The first grapheme on the line's rows, the prompt's included, whose
+  // columns only the terminal can tell and that it was not asked about:
+  // "" when there is none, or nothing is drawn for it (no escapes, no
+  // echo), or it might not fit a row.
+  std::string aMedir() const;
+  // What the terminal answered for that grapheme, kept for the session.
+  // When the asking wrote on the screen, what was still to be sent is
+  // dropped, and the line drawn again from the row the terminal's cursor
+  // was on: nothing is sent that was drawn by a guess the answer makes
+  // wrong.
+  void aprende(const std::string& grafema, const console::Medida& medida);
   // Back from a stop: the cursor is on a fresh row.
   void retomado();
   // The keyboard is gone: what was typed is handed over.
@@ -79,6 +101,7 @@ class Editor {
   const Linha& linha() const { return linha_; }
   const console::Edicao& edicao() const { return edicao_; }
   const Aparencia& aparencia() const { return aparencia_; }
+  std::size_t largura() const { return largura_; }
   bool literal() const { return literal_; }
   // The line handed over by the last key that ended one: with its line end
   // after Enter, without one after Ctrl-D.
@@ -122,6 +145,10 @@ class Editor {
   // Where the terminal's cursor is, and the line's end, as last drawn.
   Posicao cursor_;
   Posicao fim_;
+  // Where the cursor is on the screen: as the echo last taken left it.
+  Posicao naTela_;
+  std::set<std::string> perguntados_;
+  bool refluxoSabido_ = false;
   bool literal_ = false;
   std::string pronta_;
   std::size_t entregueDaPronta_ = 0;

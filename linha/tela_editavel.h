@@ -22,6 +22,15 @@ struct Edicao {
   bool ecoDeControle = true;  // a control character is shown as ^X
 };
 
+// What the display answered when asked how wide it draws a grapheme: its
+// columns, or -1 when it was not asked or gave no answer in time; and
+// whether the asking wrote on the screen, which the line is then drawn
+// over again.
+struct Medida {
+  int colunas = -1;
+  bool escreveu = false;
+};
+
 class TelaEditavel {
  public:
   virtual Edicao edicao() = 0;
@@ -42,6 +51,15 @@ class TelaEditavel {
   // changes (tmux, VTE, Konsole, kitty, xterm.js...), rather than cutting
   // or padding them (xterm, the Linux console).
   virtual bool refluiAoRedimensionar() = 0;
+
+  // Only the display knows where it draws some graphemes
+  // (utf8::disputado) and which way it took its rows on a change of width;
+  // a display that can be asked tells. The grapheme's n bytes are drawn at
+  // the start of the cursor's row, which it must fit.
+  virtual Medida mede(const char* grafema, std::size_t n) = 0;
+  // The column the cursor is in now, from 0; -1 when the display was not
+  // asked or gave no answer in time.
+  virtual int colunaDoCursor() = 0;
 
  protected:
   ~TelaEditavel() = default;

@@ -112,6 +112,34 @@ std::size_t LinhaNoConsole::colunas() const {
   return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
+// Before anything drawn by a guess goes out: each grapheme whose columns
+// only the display can tell, asked once. The echo not yet sent is the
+// editor's to drop or keep.
+void LinhaNoConsole::medeDisputados() {
+  linhas_.conforme([](console::LinhaPropria&) {},
+                   [this](console::TelaEditavel& tela) {
+                     for (std::string g = editor_.aMedir(); !g.empty();
+                          g = editor_.aMedir()) {
+                       editor_.aprende(g, tela.mede(g.data(), g.size()));
+                     }
+                   });
+}
+
+// The width changed: where the display's cursor went says which way it
+// took its rows, until the editor knows it. Asked with the echo out, so
+// that the cursor is where the editor last drew it.
+void LinhaNoConsole::redimensiona() {
+  const std::size_t largura = colunas();
+  int coluna = -1;
+  if (largura != editor_.largura() && !editor_.refluxoSabido()) {
+    teclado_.descarregaEco();
+    coluna = linhas_.conforme(
+        [](console::LinhaPropria&) { return -1; },
+        [](console::TelaEditavel& tela) { return tela.colunaDoCursor(); });
+  }
+  editor_.redimensiona(largura, coluna);
+}
+
 // Edits one line at the prompt now on the screen, from what was typed
 // ahead and then the keys, until it ends: the editor then has the line to
 // hand over, with its line end after Enter, without one after Ctrl-D.
@@ -119,6 +147,7 @@ editor::Editor::Fim LinhaNoConsole::editaLinha() {
   using Fim = editor::Editor::Fim;
   saida_.descarrega();
   editor_.comeca(linhaAtual_.exibida(editor_.aparencia().utf8), colunas());
+  medeDisputados();
   for (;;) {
     Fim fim = Fim::nao;
     if (!adiantado_.vazio() && !adiantado_.temTeclaNaFrente() &&
@@ -132,6 +161,7 @@ editor::Editor::Fim LinhaNoConsole::editaLinha() {
       });
       if (!trecho.empty()) {
         editor_.insereTrecho(trecho);
+        medeDisputados();
         if (editor_.tamanhoDoEco() >= 4096) teclado_.descarregaEco();
         continue;
       }
@@ -158,7 +188,7 @@ editor::Editor::Fim LinhaNoConsole::editaLinha() {
         return editor_.fimDoTeclado();
       }
       if (digitada->tecla.tipo == console::Tecla::redimensiona) {
-        editor_.redimensiona(colunas());
+        redimensiona();
       } else {
         fim = editor_.aplica(digitada->tecla);
       }
@@ -167,6 +197,7 @@ editor::Editor::Fim LinhaNoConsole::editaLinha() {
         teclado_.guardaRajadaDaLinha();
       }
     }
+    if (fim == Fim::nao) medeDisputados();
     if (fim != Fim::nao) {
       teclado_.descarregaEco();
       // What the line showed of itself stays on the row only after

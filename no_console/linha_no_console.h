@@ -36,6 +36,8 @@ class LinhaNoConsole {
   std::size_t leDoAdiantado(console::LinhaPropria& propria, char* destino,
                             std::size_t capacidade);
   std::size_t colunas() const;
+  void medeDisputados();
+  void redimensiona();
   void terminadaNaTela(const char* linha, std::size_t tamanho);
 
   Saida& saida_;

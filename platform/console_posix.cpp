@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -14,7 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <initializer_list>
+#include <string>
 
 #include "linha/colagem_vt.h"
 #include "linha/console.h"
@@ -289,6 +292,11 @@ void esperaPrimeiroPlano() {
   }
 }
 
+// Asks the terminal where its cursor is, with pedido, and waits for the
+// answer (row and column, from 1); false when none came in time.
+bool perguntaPosicao(const std::string& pedido, long& linha, long& coluna);
+bool podePerguntar();
+
 // The controlling terminal, on which the program draws the lines it edits.
 class Terminal final : public console::TelaEditavel {
  public:
@@ -331,6 +339,29 @@ class Terminal final : public console::TelaEditavel {
       if (valor != nullptr && *valor != '\0') return true;
     }
     return false;
+  }
+
+  // The grapheme at the row's start, then where the cursor went.
+  console::Medida mede(const char* grafema, std::size_t n) override {
+    console::Medida m;
+    if (!podePerguntar()) return m;
+    long linha = 0;
+    long coluna = 0;
+    m.escreveu = true;
+    if (perguntaPosicao("\r" + std::string(grafema, n) + "\x1b[6n", linha,
+                        coluna)) {
+      m.colunas = static_cast<int>(coluna - 1);
+    }
+    return m;
+  }
+
+  int colunaDoCursor() override {
+    long linha = 0;
+    long coluna = 0;
+    if (!podePerguntar() || !perguntaPosicao("\x1b[6n", linha, coluna)) {
+      return -1;
+    }
+    return static_cast<int>(coluna - 1);
   }
 };
 
@@ -494,6 +525,15 @@ console::Leitura esperaTerminal(int esperaMs, bool contaRetomado) {
   }
 }
 
+// While the terminal is asked where its cursor is, a resume and a change
+// of width wait for the next key: the answer is awaited alone.
+bool gPerguntando = false;
+// A terminal that once gave no answer in time is asked nothing again.
+bool gSemResposta = false;
+// The keys that came while an answer was awaited, for leTecla to hand out
+// before it reads more.
+std::deque<console::Tecla> gGuardadas;
+
 // The terminal's bytes, for its keys. A resume, a change of width and a
 // terminal gone end only the wait for a new key; the rest of one that has
 // begun just stops coming.
@@ -501,7 +541,7 @@ LeitorVt::Recebidos recebeDoTerminal(unsigned char* destino,
                                      std::size_t capacidade, int esperaMs,
                                      bool inicio) {
   using console::Leitura;
-  const Leitura pronto = esperaTerminal(esperaMs, inicio);
+  const Leitura pronto = esperaTerminal(esperaMs, inicio && !gPerguntando);
   if (pronto != Leitura::tecla) return {0, inicio ? pronto : Leitura::nenhuma};
   const ssize_t n = leSemInterrupcao(gTerminal, destino, capacidade);
   if (n > 0) return {static_cast<std::size_t>(n), Leitura::tecla};
@@ -509,6 +549,44 @@ LeitorVt::Recebidos recebeDoTerminal(unsigned char* destino,
 }
 
 LeitorVt gLeitor(4096, recebeDoTerminal);
+
+long agoraMs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
+}
+
+// Only a terminal that moves its cursor by escapes answers, and only in
+// key mode, where the answer is not echoed and comes at once.
+bool podePerguntar() {
+  return gTerminal >= 0 && gAceitaEscapes && gModoTecla != 0 && !gSemResposta;
+}
+
+// A terminal answers at once; one that does not within the wait for the
+// rest of a key is taken for one that never will. An answer that comes
+// later still is left out of the keys when it comes.
+bool perguntaPosicao(const std::string& pedido, long& linha, long& coluna) {
+  gLeitor.pedePosicao();
+  escreveNoTerminal(pedido.data(), pedido.size());
+  gPerguntando = true;
+  bool respondeu = false;
+  for (const long limite = agoraMs() + LeitorVt::kRestoDaTeclaMs;;) {
+    if (gLeitor.tiraPosicao(linha, coluna)) {
+      respondeu = true;
+      break;
+    }
+    const long falta = limite - agoraMs();
+    if (falta <= 0) break;
+    console::Tecla tecla;
+    const console::Leitura n =
+        gLeitor.leTecla(tecla, static_cast<int>(falta), gTecladoUtf8);
+    if (n == console::Leitura::tecla) gGuardadas.push_back(tecla);
+    if (n == console::Leitura::sumiu) break;
+  }
+  gPerguntando = false;
+  if (!respondeu) gSemResposta = true;
+  return respondeu;
+}
 
 }  // namespace
 
@@ -522,6 +600,11 @@ Leitura leTecla(Tecla& tecla, int esperaMs) {
       gRedimensionado = 0;
       tecla = Tecla();
       tecla.tipo = Tecla::redimensiona;
+      return Leitura::tecla;
+    }
+    if (!gGuardadas.empty()) {
+      tecla = gGuardadas.front();
+      gGuardadas.pop_front();
       return Leitura::tecla;
     }
     const Leitura n = gLeitor.leTecla(tecla, esperaMs, gTecladoUtf8);

@@ -141,6 +141,11 @@ class Pagina final : public console::TelaEditavel {
 
   // xterm.js wraps its rows again on a resize.
   bool refluiAoRedimensionar() override { return true; }
+
+  // The page is never asked: its xterm.js is the one the page ships, whose
+  // widths are the tables', and whose rows are wrapped again on a resize.
+  console::Medida mede(const char*, std::size_t) override { return {}; }
+  int colunaDoCursor() override { return -1; }
 };
 
 }  // namespace

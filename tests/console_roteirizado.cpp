@@ -100,6 +100,18 @@ class TelaRoteirizada final : public TelaEditavel {
   int colunas() override { return roteiro.colunas; }
   bool aceitaEscapes() override { return roteiro.aceitaEscapes; }
   bool refluiAoRedimensionar() override { return roteiro.reflui; }
+  Medida mede(const char* grafema, std::size_t n) override {
+    if (!roteiro.respondeMedidas) return {};
+    const std::string g(grafema, n);
+    roteiro.medidos.push_back(g);
+    roteiro.tela += "\r" + g;
+    const auto w = roteiro.larguras.find(g);
+    return {w == roteiro.larguras.end() ? -1 : w->second, true};
+  }
+  int colunaDoCursor() override {
+    ++roteiro.perguntasDoCursor;
+    return roteiro.colunaDoCursor;
+  }
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #define ROMANOS_TESTS_CONSOLE_ROTEIRIZADO_H
 
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,15 @@ struct ConsoleRoteirizado {
   int colunas = 80;
   bool aceitaEscapes = true;
   bool reflui = false;
+  // How the display answers where it draws a grapheme and where its
+  // cursor is: the graphemes it was asked about, in order, and the columns
+  // it answers for each (none there: no answer, the screen written on);
+  // the cursor's column after a change of width (-1: no answer).
+  std::vector<std::string> medidos;
+  std::map<std::string, int> larguras;
+  bool respondeMedidas = false;
+  int colunaDoCursor = -1;
+  int perguntasDoCursor = 0;
   // Whether standard output is the display too: not when it goes through
   // a pipe (romanos | tee log), which still shows it there.
   bool saidaNaTela = true;

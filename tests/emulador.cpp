@@ -50,6 +50,16 @@ void Emulador::escreve(const std::string& bytes) {
   vterm_input_write(vt_, saida.data(), saida.size());
 }
 
+std::string Emulador::tiraRespostas() {
+  std::string r;
+  char buffer[256];
+  for (std::size_t n;
+       (n = vterm_output_read(vt_, buffer, sizeof buffer)) > 0;) {
+    r.append(buffer, n);
+  }
+  return r;
+}
+
 void Emulador::redimensiona(int colunas) {
   colunas_ = colunas;
   vterm_set_size(vt_, linhas_, colunas);

@@ -27,6 +27,9 @@ class Emulador {
   Emulador& operator=(const Emulador&) = delete;
 
   void escreve(const std::string& bytes);
+  // What the emulator answers to what was written (where its cursor is,
+  // for ESC [ 6 n), taken.
+  std::string tiraRespostas();
   void redimensiona(int colunas);
   int colunas() const { return colunas_; }
   int linhas() const { return linhas_; }

@@ -219,4 +219,258 @@ TEST(TelaNoTerminal, EnlaceLentoMantemAsSetas) {
   GTEST_SKIP() << "the machine never kept the gaps under 450 ms";
 }
 
+// --- A terminal that is asked where it draws ---
+
+const std::string kFamilia = "\U0001F468\u200d\U0001F469\u200d\U0001F467";
+const std::string kPolegar = "\U0001F44D\U0001F3FD";
+// A character every terminal draws in two columns, standing for the family
+// where a terminal draws it so.
+const std::string kLargo = "\u4e2d";
+const std::string kPergunta = "\x1b[6n";
+
+// The terminal the program is in, drawn by libvterm, which answers where
+// its cursor is (ESC [ 6 n) as it draws: as xterm does, the family of
+// three emoji in six columns, its rows cut on a change of width; as tmux
+// does, the family in two columns, as one wide character; or it never
+// answers. The test's own checks read this screen.
+class Respondente {
+ public:
+  enum class Como { xterm, tmux, nunca };
+
+  Respondente(Terminal& t, int colunas, Como como)
+      : t_(t), tela_(colunas, Terminal::kLinhasDaJanela, false), como_(como) {
+    t_.respondeCom(
+        [this](const std::string& escrito) { return recebe(escrito); });
+  }
+  ~Respondente() { t_.respondeCom(nullptr); }
+
+  const Emulador& tela() const { return tela_; }
+  int perguntas() const { return perguntas_; }
+  // Sent with the next answer, around it, as a terminal sends keys typed
+  // and pasted as it answers; antes, the change of width made just then.
+  void emVoltaDaProxima(const std::string& antes, const std::string& depois,
+                        int colunas) {
+    antes_ = antes;
+    depois_ = depois;
+    colunasNaResposta_ = colunas;
+  }
+  // The window made that many columns wide: the terminal's rows first,
+  // then the program is told.
+  void redimensiona(int colunas) {
+    tela_.redimensiona(colunas);
+    t_.redimensiona(colunas);
+  }
+
+  // Reads the screen until it is as esta says.
+  testing::AssertionResult espera(
+      const std::function<bool(const Emulador&)>& esta,
+      const std::string& oQue) {
+    const auto limite = std::chrono::steady_clock::now() +
+                        std::chrono::milliseconds(prazo(kPrazoMs));
+    while (!esta(tela_)) {
+      if (std::chrono::steady_clock::now() > limite) {
+        return testing::AssertionFailure()
+               << "the screen never showed " << oQue << " in "
+               << prazo(kPrazoMs) << " ms:\n"
+               << tela_.retrato();
+      }
+      t_.aguarda(20);
+    }
+    return testing::AssertionSuccess();
+  }
+
+ private:
+  std::string recebe(const std::string& escrito) {
+    pendente_ += escrito;
+    if (como_ == Como::tmux) {
+      for (std::size_t p;
+           (p = pendente_.find(kFamilia)) != std::string::npos;) {
+        pendente_.replace(p, kFamilia.size(), kLargo);
+      }
+    }
+    // What could still be the start of the family or of a question waits
+    // for the rest.
+    std::size_t guarda = 0;
+    for (const std::string* s : {&kFamilia, &kPergunta}) {
+      for (std::size_t n = std::min(s->size() - 1, pendente_.size());
+           n > guarda; --n) {
+        if (pendente_.compare(pendente_.size() - n, n, *s, 0, n) == 0) {
+          guarda = n;
+          break;
+        }
+      }
+    }
+    const std::string agora = pendente_.substr(0, pendente_.size() - guarda);
+    pendente_.erase(0, agora.size());
+    perguntas_ += static_cast<int>(conta(agora, kPergunta));
+    tela_.escreve(agora);
+    std::string resposta = tela_.tiraRespostas();
+    if (como_ == Como::nunca || resposta.empty()) return "";
+    if (colunasNaResposta_ > 0) {
+      redimensiona(colunasNaResposta_);
+      colunasNaResposta_ = 0;
+    }
+    resposta = antes_ + resposta + depois_;
+    antes_.clear();
+    depois_.clear();
+    return resposta;
+  }
+
+  Terminal& t_;
+  Emulador tela_;
+  const Como como_;
+  std::string pendente_;
+  int perguntas_ = 0;
+  std::string antes_;
+  std::string depois_;
+  int colunasNaResposta_ = 0;
+};
+
+// The rows from the prompt's first: the prompt, then what is typed, with
+// no blanks, and the row above the prompt as it was.
+std::function<bool(const Emulador&)> soOPromptE(const std::string& linha) {
+  return [linha](const Emulador& e) {
+    return terminaCom(
+        lido(e), semBrancos("4 - Divisao" + opcao + "1" + primeiro + linha));
+  };
+}
+
+const char* nomeDeComo(const testing::TestParamInfo<Respondente::Como>& c) {
+  return c.param == Respondente::Como::tmux ? "como_tmux" : "como_xterm";
+}
+
+class Perguntado : public testing::TestWithParam<Respondente::Como> {};
+
+// At 40 columns, behind a prompt of two rows: Left lands on each character
+// where the terminal drew it, and Ctrl-U leaves the prompt whole; the
+// family asked about once is known at the next prompt.
+TEST_P(Perguntado, DesenhaOndeOTerminalDisseQueDesenha) {
+  const std::string familia =
+      GetParam() == Respondente::Como::tmux ? kLargo : kFamilia;
+  Terminal t({kPrograma}, {"LC_ALL=C.UTF-8"}, false, 40);
+  Respondente r(t, 40, GetParam());
+  ASSERT_TRUE(t.espera("Opcao: "));
+  t.digita("1\n");
+  ASSERT_TRUE(t.espera(primeiro));
+  t.digita("A" + kFamilia + "C" + kPolegar + "D");
+  ASSERT_TRUE(r.espera(soOPromptE("A" + familia + "C" + kPolegar + "D"),
+                       "the line typed"));
+  EXPECT_GE(r.perguntas(), 1);
+  t.digita("\x1b[D");
+  ASSERT_TRUE(r.espera(cursorSobre("D"), "the cursor on the D"));
+  t.digita("\x1b[D\x1b[D");
+  ASSERT_TRUE(r.espera(cursorSobre("C"), "the cursor on the C"));
+  t.digita("\x1b[F\x15");
+  ASSERT_TRUE(r.espera(
+      [](const Emulador& e) {
+        return soOPromptE("")(e) &&
+               e.naCelula(e.cursor().row, e.cursor().col - 2) == ":";
+      },
+      "the prompt whole, the cursor after it"));
+  t.digita("XIV\n");
+  ASSERT_TRUE(t.espera(segundo));
+  const int perguntas = r.perguntas();
+  t.digita(kFamilia);
+  ASSERT_TRUE(
+      r.espera([&](const Emulador& e) { return terminaCom(lido(e), familia); },
+               "the family at the second prompt"));
+  t.digita("\x7fI\n");
+  ASSERT_TRUE(t.espera(naTela(resultado("XV"))));
+  EXPECT_EQ(r.perguntas(), perguntas);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tela, Perguntado,
+                         testing::Values(Respondente::Como::xterm,
+                                         Respondente::Como::tmux),
+                         nomeDeComo);
+
+// A terminal that never answers is asked once, the first disputed
+// character's wait the only one, and the line is drawn as before.
+TEST(TelaPerguntada, QuemNaoRespondeEPerguntadoUmaVez) {
+  Terminal t({kPrograma}, {"LC_ALL=C.UTF-8"}, false, 40);
+  Respondente r(t, 40, Respondente::Como::nunca);
+  ASSERT_TRUE(t.espera("Opcao: "));
+  t.digita("1\n");
+  ASSERT_TRUE(t.espera(primeiro));
+  t.digita("A" + kFamilia + "C");
+  ASSERT_TRUE(r.espera(soOPromptE("A" + kFamilia + "C"), "the line typed"));
+  t.digita("\x1b[D");
+  ASSERT_TRUE(r.espera(cursorSobre("C"), "the cursor on the C"));
+  t.digita("\x1b[F\u00e9" + kPolegar);
+  ASSERT_TRUE(r.espera(soOPromptE("A" + kFamilia + "C\u00e9" + kPolegar),
+                       "the line typed on"));
+  t.digita("\x15XIV\nI\n");
+  ASSERT_TRUE(t.espera(naTela(resultado("XV"))));
+  EXPECT_EQ(r.perguntas(), 1);
+}
+
+// The answer comes behind a typed key, before a paste and a typed key, as
+// the window changes width: none of it is lost, and the answer is none of
+// the line.
+TEST(TelaPerguntada, ARespostaNuncaEDigitada) {
+  Terminal t({kPrograma}, {"LC_ALL=C.UTF-8"}, false, 40);
+  Respondente r(t, 40, Respondente::Como::xterm);
+  ASSERT_TRUE(t.espera("Opcao: "));
+  t.digita("1\n");
+  ASSERT_TRUE(t.espera(primeiro));
+  r.emVoltaDaProxima("X", "\x1b[200~V\x1b[201~I", 50);
+  t.digita("\u00e9");
+  ASSERT_TRUE(r.espera(soOPromptE("\u00e9XVI"), "the line and the keys"));
+  t.digita("\x01\x1b[3~");
+  ASSERT_TRUE(r.espera(soOPromptE("XVI"), "the line without the e"));
+  t.digita("\nI\n");
+  ASSERT_TRUE(t.espera(naTela(resultado("XVII"))));
+  EXPECT_EQ(t.tela().find(naTela(opcaoInvalida)), std::string::npos)
+      << t.tela();
+}
+
+// The answer to a question that had no answer in time, come at last while
+// the program asks whether to go on, is no key there; the same bytes,
+// never asked for, are a key (Shift-F3 on some terminals), which is no
+// answer to it.
+TEST(TelaPerguntada, RespostaAtrasadaNaoEDigitada) {
+  for (const bool perguntado : {true, false}) {
+    SCOPED_TRACE(perguntado ? "asked" : "not asked");
+    Terminal t({kPrograma}, {"LC_ALL=C.UTF-8"}, false, 80);
+    ASSERT_TRUE(t.espera("Opcao: "));
+    t.digita("1\n");
+    ASSERT_TRUE(t.espera(primeiro));
+    t.digita(perguntado ? "\u00e9\x7fX\n" : "X\n");
+    ASSERT_TRUE(t.espera(segundo));
+    t.digita("V\n");
+    ASSERT_TRUE(t.espera(naTela(resultado("XV") + pergunta)));
+    t.enviaDoTerminal("\x1b[1;2R");
+    t.aguarda(300);
+    EXPECT_EQ(t.tela().find(naTela(opcaoInvalida)) == std::string::npos,
+              perguntado)
+        << t.tela();
+    EXPECT_EQ(conta(t.tela(), kPergunta), perguntado ? 1u : 0u);
+    t.digita("n");
+    ASSERT_TRUE(t.espera(pausa));
+  }
+}
+
+// xterm started from a terminal that named itself in the environment
+// (VTE_VERSION) cuts its rows on a change of width, where the environment
+// says they are wrapped again: where the cursor went says which, once.
+TEST(TelaPerguntada, RedimensionadoComoOTerminalFez) {
+  Terminal t({kPrograma}, {"LC_ALL=C.UTF-8", "VTE_VERSION=7200"}, false, 40);
+  Respondente r(t, 40, Respondente::Como::xterm);
+  ASSERT_TRUE(t.espera("Opcao: "));
+  t.digita("1\n");
+  ASSERT_TRUE(t.espera(primeiro));
+  const std::string linha(60, 'I');
+  t.digita(linha);
+  ASSERT_TRUE(r.espera(soOPromptE(linha), "the line typed"));
+  r.redimensiona(25);
+  ASSERT_TRUE(r.espera(soOPromptE(linha), "the line at 25 columns"));
+  t.aguarda(200);
+  EXPECT_TRUE(soOPromptE(linha)(r.tela())) << r.tela().retrato();
+  r.redimensiona(40);
+  ASSERT_TRUE(r.espera(soOPromptE(linha), "the line at 40 columns again"));
+  t.aguarda(200);
+  EXPECT_TRUE(soOPromptE(linha)(r.tela())) << r.tela().retrato();
+  EXPECT_EQ(r.perguntas(), 1);
+}
+
 }  // namespace

@@ -71,9 +71,13 @@ std::size_t celulas(const std::string& texto) {
 
 class Sessao {
  public:
-  explicit Sessao(int colunas, bool reflui = false)
+  // perguntado: the editor is told the opposite of what the terminal does
+  // with its rows, and, at each change of width, the column the terminal
+  // says its cursor is in.
+  explicit Sessao(int colunas, bool reflui = false, bool perguntado = false)
       : tela_(std::make_unique<Emulador>(colunas)),
         reflui_(reflui),
+        perguntado_(perguntado),
         editor_(
             std::make_unique<editor::Editor>(console::Edicao(), aparencia())) {
     for (const std::string& l : kAcima) tela_->escreve(l + "\n");
@@ -84,7 +88,8 @@ class Sessao {
   void aplica(const Passo& passo) {
     if (passo.colunas > 0) {
       redimensiona(passo.colunas);
-      editor_->redimensiona(static_cast<std::size_t>(passo.colunas));
+      editor_->redimensiona(static_cast<std::size_t>(passo.colunas),
+                            perguntado_ ? tela_->cursor().col : -1);
     }
     const auto* b = reinterpret_cast<const unsigned char*>(passo.teclas.data());
     std::size_t i = 0;
@@ -170,12 +175,13 @@ class Sessao {
   editor::Aparencia aparencia() const {
     editor::Aparencia a;
     a.utf8 = utf8_;
-    a.reflui = reflui_;
+    a.reflui = reflui_ != perguntado_;
     return a;
   }
 
   std::unique_ptr<Emulador> tela_;
   bool reflui_;
+  bool perguntado_;
   bool utf8_ = true;
   std::unique_ptr<editor::Editor> editor_;
   editor::Editor::Fim fim_ = editor::Editor::Fim::nao;
@@ -206,6 +212,32 @@ TEST_P(TelaDoEditor, MostraOPromptEALinhaQueOEditorTem) {
   ASSERT_EQ(s.fim(), editor::Editor::Fim::linha);
   EXPECT_EQ(s.editor().pronta(), caso.linha + "\n");
 }
+
+// A terminal the environment misnames: where its cursor went after a
+// change of width says which way it took its rows, for that change and the
+// ones after it. Here the first change tells: the line's end is in a
+// column that only one of the two ways keeps.
+class TelaPerguntada : public testing::TestWithParam<std::tuple<int, bool>> {};
+
+TEST_P(TelaPerguntada, SegueOQueOTerminalFezComAsLinhas) {
+  const std::vector<std::vector<Passo>> casos = {
+      {{kLonga}, largura(30), {"\x1b[H"}, {"M"}, largura(45)},
+      {{kLonga}, largura(100), {"\x1b[H"}, {"M"}, largura(30)},
+      {{kLonga}, {"\x1b[D"}, largura(17), largura(73), {"\x7f"}, largura(20)},
+  };
+  for (std::size_t c = 0; c < casos.size(); ++c) {
+    Sessao s(std::get<0>(GetParam()), std::get<1>(GetParam()), true);
+    for (std::size_t i = 0; i < casos[c].size(); ++i) {
+      s.aplica(casos[c][i]);
+      ASSERT_NO_FATAL_FAILURE(s.confere("case " + std::to_string(c) +
+                                        ", after step " + std::to_string(i)));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tela, TelaPerguntada,
+                         testing::Combine(testing::Values(40, 50),
+                                          testing::Bool()));
 
 const char kEsquerda[] = "\x1b[D";
 const char kDireita[] = "\x1b[C";
@@ -581,6 +613,34 @@ TEST_P(TelaDaSessao, IgualASessaoSemEdicao) {
 }
 
 const Rajadas kFimDaSessao = {{"I\n"}, {"n"}, {"x"}};
+
+// What the line asks the display in a whole session: each grapheme whose
+// columns only it can tell, once, as it comes to be (a family typed a
+// character at a time is three on the way), never again at a later
+// prompt; where its cursor is, only when the width changed, and again at
+// the next change while no answer told.
+TEST(TelaDaSessaoPerguntada, PerguntaCadaCoisaUmaVez) {
+  const std::string familia = "\U0001F468\u200d\U0001F469\u200d\U0001F467";
+  const std::string juntor = "\u200d";
+  roteiro = ConsoleRoteirizado();
+  roteiro.utf8 = true;
+  roteiro.colunas = 40;
+  roteiro.respondeMedidas = true;
+  roteiro.larguras = {{familia, 2}};
+  roteiro.rajadas = {{"1\n"},         {"A" + familia},
+                     {"\x15X\n"},     {familia + "\u00e9"},
+                     {"", false, 40}, {"", false, 35},
+                     {"", false, 45}, {"\x15I\n"},
+                     {"n"},           {"x"}};
+  executaDialogoNoConsole();
+  const std::vector<std::string> medidos = {
+      "\U0001F468" + juntor + "\U0001F469",
+      "\U0001F468" + juntor + "\U0001F469" + juntor, familia, "\u00e9"};
+  EXPECT_EQ(roteiro.medidos, medidos);
+  EXPECT_EQ(roteiro.perguntasDoCursor, 2);
+  EXPECT_NE(roteiro.tela.find("O resultado e:  XI"), std::string::npos)
+      << roteiro.tela;
+}
 
 Rajadas depoisDoMenu(Rajadas r) {
   r.insert(r.begin(), {"1\n"});

@@ -278,5 +278,18 @@ bool Terminal::leUmPouco(long ms) {
   const ssize_t n = read(mestre_, buffer, sizeof buffer);
   if (n <= 0) return false;
   tela_.append(buffer, static_cast<std::size_t>(n));
+  if (responde_)
+    enviaDoTerminal(
+        responde_(std::string(buffer, static_cast<std::size_t>(n))));
   return true;
+}
+
+// Small, and written while the program waits for it: no wait for room.
+void Terminal::enviaDoTerminal(const std::string& bytes) {
+  for (std::size_t feito = 0; feito < bytes.size();) {
+    const ssize_t n =
+        write(mestre_, bytes.data() + feito, bytes.size() - feito);
+    if (n < 0 && errno != EAGAIN && errno != EINTR) std::abort();
+    if (n > 0) feito += static_cast<std::size_t>(n);
+  }
 }

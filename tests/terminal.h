@@ -7,7 +7,9 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "processo.h"
@@ -75,6 +77,15 @@ class Terminal {
   // kernel tells the foreground job (SIGWINCH).
   void redimensiona(int colunas);
 
+  // The terminal's side of the talk: each piece the program writes, as it
+  // is read, goes to responde, and what it gives back is sent to the
+  // program as the terminal sends it, at once (an answer to a question
+  // the program asked the terminal).
+  using Resposta = std::function<std::string(const std::string& escrito)>;
+  void respondeCom(Resposta responde) { responde_ = std::move(responde); }
+  // Sends bytes as the terminal does, whatever is being read.
+  void enviaDoTerminal(const std::string& bytes);
+
  private:
   bool leUmPouco(long ms);
 
@@ -84,6 +95,7 @@ class Terminal {
   int prazoMs_ = kPrazoMs;
   termios original_;
   std::string tela_;
+  Resposta responde_;
 };
 
 #endif

@@ -879,13 +879,17 @@ INSTANTIATE_TEST_SUITE_P(
                 "sane",
                 "XV",
                 ""},
+        // The euro is drawn in one column or in two, as the terminal is
+        // set: it is asked, once, at the row's start, and this one never
+        // answers, so the line is drawn again, as before it was asked.
         Editada{"apaga_euro",
                 {"\xe2\x82\xac\x7f"
                  "1 X V\n"},
                 "C.UTF-8",
                 "sane",
                 "XV",
-                "\xe2\x82\xac\b \b1 X V\r\n"},
+                "\r\xe2\x82\xac\x1b[6n\r\x1b[JOpcao: \xe2\x82\xac\b \b1 X "
+                "V\r\n"},
         Editada{"apaga_emoji",
                 {"\xf0\x9f\x98\x80\x7f"
                  "1 X V\n"},
