@@ -16,6 +16,18 @@ bool ehDePalavra(unsigned char c) {
          (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
 }
 
+constexpr int kPerguntas = 3;
+
+// The fewest columns any terminal gives a grapheme: one, unless its first
+// character takes none.
+std::size_t menosLargo(const std::string& grafema) {
+  std::size_t tamanho = 0;
+  return utf8::largura(
+             utf8::decodifica(grafema.data(), grafema.size(), tamanho)) > 0
+             ? 1
+             : 0;
+}
+
 // The most columns any terminal gives a grapheme: two for each character.
 std::size_t maisLargo(const std::string& grafema) {
   std::size_t colunas = 0;
@@ -525,7 +537,7 @@ std::string Editor::aMedir() const {
       // the answer is its width.
       if (maisLargo(grafema) < largura_ &&
           utf8::disputado(grafema.data(), grafema.size()) &&
-          perguntados_.count(grafema) == 0) {
+          vezesPerguntado(grafema) < kPerguntas) {
         return grafema;
       }
     }
@@ -533,12 +545,24 @@ std::string Editor::aMedir() const {
   return "";
 }
 
+int Editor::vezesPerguntado(const std::string& grafema) const {
+  const auto p = perguntados_.find(grafema);
+  return p == perguntados_.end() ? 0 : p->second;
+}
+
 void Editor::aprende(const std::string& grafema,
                      const console::Medida& medida) {
-  perguntados_.insert(grafema);
-  // An answer no way of drawing it gives is no measure of it.
-  if (medida.colunas >= 0 &&
-      static_cast<std::size_t>(medida.colunas) <= maisLargo(grafema)) {
+  int& perguntas = perguntados_[grafema];
+  ++perguntas;
+  // An answer no way of drawing it gives is no measure of it: tmux 3.3a
+  // now and then answers that a joined sequence drawn at a row's start
+  // left the cursor there. It is asked again, a few times at most.
+  const bool aceita =
+      medida.colunas >= 0 &&
+      static_cast<std::size_t>(medida.colunas) >= menosLargo(grafema) &&
+      static_cast<std::size_t>(medida.colunas) <= maisLargo(grafema);
+  if (aceita || medida.colunas < 0) perguntas = kPerguntas;
+  if (aceita) {
     aparencia_.medidas[grafema] = static_cast<std::size_t>(medida.colunas);
   }
   if (!medida.escreveu) return;

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -137,6 +136,7 @@ class Editor {
   std::size_t palavraAntes(std::size_t de) const;
   std::size_t palavraDepois(std::size_t de) const;
   Posicao fimDoPrompt() const;
+  int vezesPerguntado(const std::string& grafema) const;
 
   console::Edicao edicao_;
   Aparencia aparencia_;
@@ -147,7 +147,9 @@ class Editor {
   Posicao fim_;
   // Where the cursor is on the screen: as the echo last taken left it.
   Posicao naTela_;
-  std::set<std::string> perguntados_;
+  // How many times each grapheme was asked about, and whether its answer
+  // was taken (kPerguntas then).
+  std::map<std::string, int> perguntados_;
   bool refluxoSabido_ = false;
   bool literal_ = false;
   std::string pronta_;

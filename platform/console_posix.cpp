@@ -341,14 +341,16 @@ class Terminal final : public console::TelaEditavel {
     return false;
   }
 
-  // The grapheme at the row's start, then where the cursor went.
+  // The grapheme at the row's start, then where the cursor went. A space
+  // first, so that nothing the row ended with (tmux keeps a joiner last
+  // written, wherever the cursor goes after it) joins what is measured.
   console::Medida mede(const char* grafema, std::size_t n) override {
     console::Medida m;
     if (!podePerguntar()) return m;
     long linha = 0;
     long coluna = 0;
     m.escreveu = true;
-    if (perguntaPosicao("\r" + std::string(grafema, n) + "\x1b[6n", linha,
+    if (perguntaPosicao("\r \r" + std::string(grafema, n) + "\x1b[6n", linha,
                         coluna)) {
       m.colunas = static_cast<int>(coluna - 1);
     }

@@ -888,7 +888,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "C.UTF-8",
                 "sane",
                 "XV",
-                "\r\xe2\x82\xac\x1b[6n\r\x1b[JOpcao: \xe2\x82\xac\b \b1 X "
+                "\r \r\xe2\x82\xac\x1b[6n\r\x1b[JOpcao: \xe2\x82\xac\b \b1 X "
                 "V\r\n"},
         Editada{"apaga_emoji",
                 {"\xf0\x9f\x98\x80\x7f"
