@@ -450,6 +450,26 @@ TEST(TelaPerguntada, RespostaAtrasadaNaoEDigitada) {
   }
 }
 
+// A terminal named dumb, or an editor's shell buffer, is asked nothing:
+// neither of the characters terminals draw their own way, nor after a
+// change of width.
+TEST(TelaPerguntada, SemEscapesNadaEPerguntado) {
+  for (const char* ambiente : {"TERM=dumb", "INSIDE_EMACS=29.1,comint"}) {
+    SCOPED_TRACE(ambiente);
+    Terminal t({kPrograma}, {"LC_ALL=C.UTF-8", ambiente}, false, 40);
+    ASSERT_TRUE(t.espera("Opcao: "));
+    t.digita("1\n");
+    ASSERT_TRUE(t.espera(primeiro));
+    t.digita("\u00e9" + kFamilia);
+    ASSERT_TRUE(t.espera(kFamilia));
+    t.redimensiona(30);
+    t.aguarda(100);
+    t.digita("\x7f\x7fX\nV\n");
+    ASSERT_TRUE(t.espera(naTela(resultado("XV"))));
+    EXPECT_EQ(t.tela().find('\x1b'), std::string::npos) << t.tela();
+  }
+}
+
 // xterm started from a terminal that named itself in the environment
 // (VTE_VERSION) cuts its rows on a change of width, where the environment
 // says they are wrapped again: where the cursor went says which, once.
