@@ -28,15 +28,27 @@ std::string entreAspas(const std::string& palavra) {
 std::vector<std::string> comAmbiente(
     const std::vector<std::string>& ambiente,
     const std::vector<std::string>& argumentos) {
+  // env takes its options only before the first NAME=value: the names
+  // to take away go first, whatever order ambiente has them in.
   std::vector<std::string> comando = {"env"};
   for (const std::string& var : ambiente) {
     if (var.find('=') == std::string::npos) {
       comando.push_back("-u");
+      comando.push_back(var);
     }
-    comando.push_back(var);
+  }
+  for (const std::string& var : ambiente) {
+    if (var.find('=') != std::string::npos) comando.push_back(var);
   }
   comando.insert(comando.end(), argumentos.begin(), argumentos.end());
   return comando;
+}
+
+// A name no other test's server has, in this process or another.
+std::string nomeDoServidor() {
+  static std::atomic<int> servidores{0};
+  return "romanos-" + std::to_string(getpid()) + "-" +
+         std::to_string(servidores++);
 }
 
 // Reads until feito() holds or the deadline passes; false at the deadline.
@@ -70,11 +82,8 @@ bool Tmux::instalado() {
 
 Tmux::Tmux(const std::vector<std::string>& argumentos,
            const std::vector<std::string>& ambiente, int colunas, int linhas,
-           bool comoTarefa) {
-  static std::atomic<int> servidores{0};
-  servidor_ = "romanos-" + std::to_string(getpid()) + "-" +
-              std::to_string(servidores++);
-  alvo_ = "=romanos:";
+           bool comoTarefa)
+    : servidor_(nomeDoServidor()), alvo_("=romanos:") {
   std::vector<std::string> comando =
       comoTarefa
           ? comAmbiente(ambiente, {"PS1=$ ", "HISTFILE=/dev/null", "bash",
