@@ -132,6 +132,20 @@ Posicao saiDaMargem(Posicao p, std::size_t largura, std::string& bytes) {
   return Posicao{p.linha + 1, 0};
 }
 
+// Down to the end's row first, with what moves the cursor and writes
+// nothing, then off it unless the end already starts a row of its own.
+// The carriage return comes first, so that a line end taken as a line feed
+// alone still starts the row, and a cursor waiting at the last column
+// stays on its row.
+std::string abaixoDoFim(Posicao cursor, Posicao fim,
+                        const Aparencia& aparencia) {
+  if (!aparencia.escapes) return fim.coluna > 0 ? "\n" : "";
+  std::string bytes = "\r";
+  if (fim.linha > cursor.linha) bytes += csi(fim.linha - cursor.linha, 'B');
+  if (fim.coluna > 0) bytes += '\n';
+  return bytes;
+}
+
 // One grapheme at a time, each by its kind.
 Posicao percorre(const std::string& texto, std::size_t inicio, std::size_t fim,
                  Posicao p, const Aparencia& aparencia, bool ecoDeControle,

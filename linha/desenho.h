@@ -38,6 +38,13 @@ Posicao percorre(const std::string& texto, std::size_t inicio, std::size_t fim,
 // start of the next row goes to bytes, and that is where it is then.
 Posicao saiDaMargem(Posicao p, std::size_t largura, std::string& bytes);
 
+// What takes the cursor from its cell to the start of a fresh row below
+// the whole line, whose end is at fim, leaving every row of it as drawn:
+// where a stop or the end of the program hands the screen to whatever
+// writes next (the shell's own text).
+std::string abaixoDoFim(Posicao cursor, Posicao fim,
+                        const Aparencia& aparencia);
+
 }  // namespace editor
 
 #endif

@@ -50,6 +50,7 @@ void Editor::comeca(const std::string& prompt, std::size_t largura) {
   linha_.cursor = 0;
   largura_ = largura;
   literal_ = false;
+  editando_ = true;
   indiceNoHistorico_ = historico_.size();
   fim_ = fimDoPrompt();
   naTela_ = fim_;
@@ -60,6 +61,14 @@ void Editor::comeca(const std::string& prompt, std::size_t largura) {
 Posicao Editor::fimDoPrompt() const {
   return percorre(linha_.prompt, 0, linha_.prompt.size(), Posicao{}, aparencia_,
                   true, largura_, nullptr);
+}
+
+// Unechoed, nothing of the line was drawn: the cursor is where the prompt
+// left it.
+std::string Editor::abaixoDaLinha() const {
+  if (!editando_) return "";
+  if (!edicao_.eco) return aparencia_.escapes ? "\r\n" : "\n";
+  return abaixoDoFim(cursor_, fim_, aparencia_);
 }
 
 std::string Editor::tiraEco() {
@@ -291,6 +300,7 @@ Editor::Fim Editor::fimDeLinha() {
     historico_.push_back(linha_.texto);
   }
   entregaNova(linha_.texto + '\n');
+  editando_ = false;
   return Fim::linha;
 }
 
@@ -298,6 +308,7 @@ Editor::Fim Editor::fimDeLinha() {
 // goes on from there on the screen. Only an empty line ends the input,
 // wherever the cursor is.
 Editor::Fim Editor::fimDaEntrada() {
+  editando_ = false;
   if (linha_.texto.empty()) return Fim::entrada;
   move(linha_.texto.size());
   entregaNova(linha_.texto);
@@ -305,6 +316,7 @@ Editor::Fim Editor::fimDaEntrada() {
 }
 
 Editor::Fim Editor::fimDoTeclado() {
+  editando_ = false;
   if (linha_.texto.empty()) return Fim::entrada;
   entregaNova(linha_.texto);
   return Fim::semFimDeLinha;

@@ -108,6 +108,11 @@ class Editor {
   // Hands that line over, up to capacidade bytes at a time from where the
   // last call left it: how many; 0 once all of it has gone.
   std::size_t entrega(char* destino, std::size_t capacidade);
+  // What takes the cursor from where it is, once the echo taken so far is
+  // shown, to the start of a fresh row below the whole line, for a stop
+  // or an end that comes while the line is edited; empty when none is
+  // (before the first line starts and from the key that ends one).
+  std::string abaixoDaLinha() const;
   // What is to be sent to the terminal, taken.
   std::string tiraEco();
   bool temEco() const { return !eco_.empty(); }
@@ -152,6 +157,7 @@ class Editor {
   std::map<std::string, int> perguntados_;
   bool refluxoSabido_ = false;
   bool literal_ = false;
+  bool editando_ = false;  // from comeca to the key that ends the line
   std::string pronta_;
   std::size_t entregueDaPronta_ = 0;
   std::string recorte_;  // what the last kill took, for Ctrl-Y

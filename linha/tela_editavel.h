@@ -40,6 +40,13 @@ class TelaEditavel {
   // redraw it. Never into standard output when that is a file or a pipe.
   virtual void ecoa(const char* texto, std::size_t tamanho) = 0;
 
+  // What takes the cursor below the line being edited, as the display
+  // shows it once the echo written so far is drawn: to be written if the
+  // program stops or ends before it is told again, so that what is
+  // written next (the shell's own text) lands under the line and not on
+  // it. Empty: no line is being edited, and nothing is to be written.
+  virtual void abaixoDaLinha(const char* bytes, std::size_t tamanho) = 0;
+
   // How many columns the display has; 0 when it is not known.
   virtual int colunas() = 0;
 

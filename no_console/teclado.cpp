@@ -223,13 +223,15 @@ int TecladoDoConsole::leTecla(const Pedido& pedido) {
   return 0x1B;
 }
 
+// The way below the line is told after the echo it counts on, and each
+// time, so that it is never older than what the display shows.
 void TecladoDoConsole::descarregaEco() {
-  if (!editor_.temEco()) return;
-  const std::string eco = editor_.tiraEco();
-  if (eco.empty()) return;
-  saida_.descarrega();
+  const std::string eco = editor_.temEco() ? editor_.tiraEco() : "";
+  if (!eco.empty()) saida_.descarrega();
+  const std::string abaixo = editor_.abaixoDaLinha();
   linhas_.conforme([](console::LinhaPropria&) {},
-                   [&eco](console::TelaEditavel& tela) {
-                     tela.ecoa(eco.data(), eco.size());
+                   [&eco, &abaixo](console::TelaEditavel& tela) {
+                     if (!eco.empty()) tela.ecoa(eco.data(), eco.size());
+                     tela.abaixoDaLinha(abaixo.data(), abaixo.size());
                    });
 }

@@ -46,6 +46,13 @@ volatile std::sig_atomic_t gContinuacoes = 0;
 // Set when the display's width may have changed.
 volatile std::sig_atomic_t gRedimensionado = 0;
 
+// What takes the cursor below the line being edited, for a stop or an end
+// to write before the terminal is put back. Changed only with every
+// handled signal blocked; the handler that writes it empties it, since the
+// line is no longer where it counts from.
+char gAbaixoDaLinha[64];
+volatile std::sig_atomic_t gTamanhoAbaixo = 0;
+
 // Every signal we handle, blocked while any of their handlers runs and
 // while the key mode is switched, so that no handler sees it half done.
 sigset_t gTratados;
@@ -70,6 +77,16 @@ void restauraTerminal() {
   tcsetattr(gTerminal, TCSANOW, &gOriginal);
 }
 
+// Safe in a signal handler. From the background the screen is the
+// shell's: nothing of ours is written on it.
+void deixaALinha() {
+  if (gModoTecla == 0 || gTamanhoAbaixo == 0) return;
+  if (tcgetpgrp(gTerminal) == getpgrp()) {
+    escreveNoTerminal(gAbaixoDaLinha, static_cast<std::size_t>(gTamanhoAbaixo));
+  }
+  gTamanhoAbaixo = 0;
+}
+
 void aoSair() {
   restauraTerminal();
   gModoTecla = 0;
@@ -79,6 +96,7 @@ void aoSair() {
 // end the signal would have given, core dump included. A fault raised by
 // the processor comes back at once when the handler returns.
 void aoTerminar(int sinal) {
+  deixaALinha();
   restauraTerminal();
   gModoTecla = 0;
   std::signal(sinal, SIG_DFL);
@@ -97,6 +115,7 @@ void retomaModoTecla() {
 
 void aoSuspender(int sinal) {
   const int salvo = errno;
+  deixaALinha();
   restauraTerminal();
   std::signal(sinal, SIG_DFL);
   sigset_t so;
@@ -320,6 +339,20 @@ class Terminal final : public console::TelaEditavel {
 
   void ecoa(const char* texto, std::size_t tamanho) override {
     escreveNoTerminal(texto, tamanho);
+  }
+
+  // Told before every wait for a key, mostly the same again: only a change
+  // costs the blocking of the signals.
+  void abaixoDaLinha(const char* bytes, std::size_t tamanho) override {
+    // Never so long; left empty rather than cut short.
+    if (tamanho > sizeof gAbaixoDaLinha) tamanho = 0;
+    if (static_cast<std::size_t>(gTamanhoAbaixo) == tamanho &&
+        std::memcmp(gAbaixoDaLinha, bytes, tamanho) == 0) {
+      return;
+    }
+    const SinaisBloqueados bloqueados;
+    std::memcpy(gAbaixoDaLinha, bytes, tamanho);
+    gTamanhoAbaixo = static_cast<std::sig_atomic_t>(tamanho);
   }
 
   int colunas() override {

@@ -135,6 +135,10 @@ class Pagina final : public console::TelaEditavel {
     webEcoa(texto, static_cast<int>(tamanho));
   }
 
+  // The page ends the program itself on its signal keys, and nothing
+  // stops it.
+  void abaixoDaLinha(const char*, std::size_t) override {}
+
   int colunas() override { return gColunas > 0 ? gColunas : webColunas(); }
 
   bool aceitaEscapes() override { return true; }

@@ -26,12 +26,18 @@ std::size_t entrega(std::deque<std::string>& fila, char* destino,
   return n;
 }
 
+void esperou() {
+  ++roteiro.esperas;
+  roteiro.comoEstavaNasEsperas.push_back(
+      {roteiro.tela.size(), roteiro.abaixoDaLinha});
+}
+
 // The next burst joins what is pending, if it may come now.
 bool chegaRajada(int esperaMs) {
   if (roteiro.rajadas.empty()) return false;
   const ConsoleRoteirizado::Rajada& proxima = roteiro.rajadas.front();
   if (esperaMs >= 0 && !proxima.logoApos) return false;
-  if (esperaMs < 0) ++roteiro.esperas;
+  if (esperaMs < 0) esperou();
   roteiro.pendente += proxima.bytes;
   roteiro.rajadas.pop_front();
   return true;
@@ -97,6 +103,9 @@ class TelaRoteirizada final : public TelaEditavel {
   void ecoa(const char* texto, std::size_t tamanho) override {
     roteiro.tela.append(texto, tamanho);
   }
+  void abaixoDaLinha(const char* bytes, std::size_t tamanho) override {
+    roteiro.abaixoDaLinha.assign(bytes, tamanho);
+  }
   int colunas() override { return roteiro.colunas; }
   bool aceitaEscapes() override { return roteiro.aceitaEscapes; }
   bool refluiAoRedimensionar() override { return roteiro.reflui; }
@@ -139,7 +148,7 @@ Leitura leDoRoteiro(Tecla& tecla, int esperaMs) {
                                                      : Leitura::nenhuma;
     }
     if (roteiro.rajadas.front().colunas > 0) {
-      if (esperaMs < 0) ++roteiro.esperas;
+      if (esperaMs < 0) esperou();
       roteiro.colunas = roteiro.rajadas.front().colunas;
       roteiro.redimensionamentos.push_back(
           {roteiro.tela.size(), roteiro.colunas});

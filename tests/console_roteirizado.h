@@ -51,8 +51,16 @@ struct ConsoleRoteirizado {
   // The screen: output and echo as they come; on a console that edits
   // lines, text shown by editaEMostraDigitado is written between < and >.
   std::string tela;
-  // How many times a key was waited for.
+  // What the console was last told takes the cursor below the line.
+  std::string abaixoDaLinha;
+  // How many times a key was waited for, and at each wait how much of tela
+  // was written and what abaixoDaLinha was.
   int esperas = 0;
+  struct Espera {
+    std::size_t naTela;
+    std::string abaixoDaLinha;
+  };
+  std::vector<Espera> comoEstavaNasEsperas;
   // Each change of width as it came: how much of tela was written by then,
   // and the new width.
   struct Redimensionamento {

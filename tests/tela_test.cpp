@@ -69,6 +69,46 @@ std::size_t celulas(const std::string& texto) {
   return e.posicoes(0).size();
 }
 
+std::string semBrancos(std::string t) {
+  t.erase(std::remove_if(t.begin(), t.end(),
+                         [](char c) { return c == ' ' || c == '\t'; }),
+          t.end());
+  return t;
+}
+
+// What a stop or an end writes, abaixo, takes the cursor to the start of
+// the row below the last that shows anything from row primeira on, and
+// changes nothing shown: a character written then lands after all of the
+// line, at the start of a row of its own. With emBranco the line may end
+// in blanks, which show nothing, so the row may be further down. The
+// cursor is put back after, the row written cleared; called under
+// ASSERT_NO_FATAL_FAILURE.
+void confereAbaixoDaLinha(Emulador& tela, int primeira,
+                          const std::string& abaixo, bool emBranco,
+                          const std::string& contexto) {
+  int ultima = -1;
+  for (const Celula& c : tela.posicoes(primeira)) {
+    if (tela.naCelula(c.row, c.col) != " ") ultima = c.row;
+  }
+  ASSERT_GE(ultima, primeira) << contexto;
+  ASSERT_LT(ultima + 2, tela.linhas()) << "no room below the line to look";
+  const std::string escrito = semBrancos(tela.escrito(0));
+  const VTermPos cursor = tela.cursor();
+  tela.escreve(abaixo);
+  const VTermPos abaixoDela = tela.cursor();
+  tela.escreve("Z");
+  ASSERT_EQ(semBrancos(tela.escrito(0)), escrito + "Z") << contexto << "\n"
+                                                        << tela.retrato();
+  EXPECT_EQ(abaixoDela.col, 0) << contexto << "\n" << tela.retrato();
+  if (emBranco) {
+    EXPECT_GT(abaixoDela.row, ultima) << contexto << "\n" << tela.retrato();
+  } else {
+    EXPECT_EQ(abaixoDela.row, ultima + 1) << contexto << "\n" << tela.retrato();
+  }
+  tela.escreve("\r\x1b[K\x1b[" + std::to_string(cursor.row + 1) + ";" +
+               std::to_string(cursor.col + 1) + "H");
+}
+
 class Sessao {
  public:
   // perguntado: the editor is told the opposite of what the terminal does
@@ -165,6 +205,14 @@ class Sessao {
     }
   }
 
+  // What the console is told for a stop or an end, on this screen.
+  void confereAbaixo(const std::string& contexto) {
+    const std::string linha = kPrompt + editor_->linha().texto;
+    const bool emBranco = linha.back() == ' ' || linha.back() == '\t';
+    confereAbaixoDaLinha(*tela_, static_cast<int>(kAcima.size()),
+                         editor_->abaixoDaLinha(), emBranco, contexto);
+  }
+
   const editor::Editor& editor() const { return *editor_; }
   const Emulador& tela() const { return *tela_; }
 
@@ -203,14 +251,19 @@ TEST_P(TelaDoEditor, MostraOPromptEALinhaQueOEditorTem) {
   const int colunas = std::get<1>(GetParam());
   Sessao s(colunas, std::get<2>(GetParam()));
   ASSERT_NO_FATAL_FAILURE(s.confere("no inicio"));
+  ASSERT_NO_FATAL_FAILURE(s.confereAbaixo("no inicio"));
   for (std::size_t i = 0; i < caso.passos.size(); ++i) {
     s.aplica(caso.passos[i]);
     if (s.fim() != editor::Editor::Fim::nao) break;
-    ASSERT_NO_FATAL_FAILURE(s.confere("depois do passo " + std::to_string(i)));
+    const std::string contexto = "depois do passo " + std::to_string(i);
+    ASSERT_NO_FATAL_FAILURE(s.confere(contexto));
+    ASSERT_NO_FATAL_FAILURE(s.confereAbaixo(contexto));
   }
   s.aplica(Passo{"\r"});
   ASSERT_EQ(s.fim(), editor::Editor::Fim::linha);
   EXPECT_EQ(s.editor().pronta(), caso.linha + "\n");
+  // The line is over: a stop now has nothing to move past.
+  EXPECT_EQ(s.editor().abaixoDaLinha(), "");
 }
 
 // A terminal the environment misnames: where its cursor went after a
@@ -396,6 +449,64 @@ INSTANTIATE_TEST_SUITE_P(
              (std::get<2>(caso.param) ? "_reflui" : "");
     });
 
+// With the echo off nothing of the line is drawn, and where nothing moves
+// the cursor it never leaves the line's end: either way the way below the
+// line starts where the cursor truly is.
+struct CasoAbaixo {
+  const char* nome;
+  bool eco;
+  bool escapes;
+  int colunas;
+  std::string teclas;
+};
+
+class AbaixoDaLinha : public testing::TestWithParam<CasoAbaixo> {};
+
+TEST_P(AbaixoDaLinha, LevaOCursorAoComecoDaLinhaDeBaixo) {
+  const CasoAbaixo& caso = GetParam();
+  Emulador tela(caso.colunas);
+  for (const std::string& l : kAcima) tela.escreve(l + "\n");
+  tela.escreve(kPrompt);
+  console::Edicao edicao;
+  edicao.eco = caso.eco;
+  editor::Aparencia aparencia;
+  aparencia.utf8 = true;
+  aparencia.escapes = caso.escapes;
+  editor::Editor e(edicao, aparencia);
+  e.comeca(kPrompt, static_cast<std::size_t>(caso.colunas));
+  tela.escreve(e.tiraEco());
+  const auto* b = reinterpret_cast<const unsigned char*>(caso.teclas.data());
+  for (std::size_t i = 0; i < caso.teclas.size();) {
+    console::Tecla tecla;
+    i += decodificaVt(b + i, caso.teclas.size() - i, true, true, tecla);
+    ASSERT_EQ(e.aplica(tecla), editor::Editor::Fim::nao);
+    tela.escreve(e.tiraEco());
+  }
+  confereAbaixoDaLinha(tela, static_cast<int>(kAcima.size()), e.abaixoDaLinha(),
+                       false, caso.nome);
+}
+
+// The prompt is 48 columns: at 24 and 48 it ends in the last one.
+INSTANTIATE_TEST_SUITE_P(
+    Tela, AbaixoDaLinha,
+    testing::Values(
+        CasoAbaixo{"sem_eco_no_inicio_de_linha_longa", false, true, 40,
+                   std::string(60, 'I') + kInicio},
+        CasoAbaixo{"sem_eco_prompt_na_margem", false, true, 24,
+                   std::string(30, 'I') + kEsquerda},
+        CasoAbaixo{"sem_eco_linha_vazia", false, true, 48, ""},
+        CasoAbaixo{"sem_escapes_linha_longa", true, false, 40,
+                   std::string(60, 'I') + kInicio},
+        CasoAbaixo{"sem_escapes_linha_na_margem", true, false, 40,
+                   std::string(32, 'I')},
+        CasoAbaixo{"sem_escapes_linha_vazia", true, false, 48, ""},
+        CasoAbaixo{"no_fim_na_margem", true, true, 40, std::string(32, 'I')},
+        CasoAbaixo{"largo_que_passa_a_margem", true, true, 41,
+                   std::string(32, 'I') + "\xe4\xb8\xad" + kInicio}),
+    [](const testing::TestParamInfo<CasoAbaixo>& caso) {
+      return std::string(caso.param.nome);
+    });
+
 // --- Random keys against a plain model of the line ---
 
 // The line as a list of characters and a cursor among them.
@@ -482,6 +593,7 @@ TEST_P(AoAcaso, TelaELinhaSaoAsDoModelo) {
       s.aplica(p);
       ASSERT_EQ(s.editor().linha().texto, m.texto()) << feito;
       ASSERT_NO_FATAL_FAILURE(s.confere(feito));
+      ASSERT_NO_FATAL_FAILURE(s.confereAbaixo(feito));
     }
     s.aplica(Passo{"\r"});
     ASSERT_EQ(s.editor().pronta(), m.texto() + "\n") << feito;
@@ -610,6 +722,42 @@ TEST_P(TelaDaSessao, IgualASessaoSemEdicao) {
   }
   EXPECT_EQ(editada->cursor().row, semEdicao.cursor().row);
   EXPECT_EQ(editada->cursor().col, semEdicao.cursor().col);
+}
+
+// At each wait of a whole session the console has been told the way below
+// the line on the screen as it then is, and at the question and the pause,
+// where no line is edited, to write nothing. At 20 columns the numeral
+// wraps to the prompt's fourth row.
+TEST(Tela, AbaixoDaLinhaEmCadaEsperaDaSessao) {
+  const int colunas = 20;
+  const std::string tela = sessao(
+      {{"1\n"}, {"MMDCCCLXXXVIII"}, {kInicio}, {"\n"}, {"V\n"}, {"n"}, {"x"}},
+      colunas, true);
+  ASSERT_NE(tela.find(texto::resultado("MMDCCCXCIII")), std::string::npos)
+      << tela;
+  struct Esperada {
+    const char* onde;
+    bool numaLinha;
+    bool emBranco;  // the prompt's own blank ends what is shown
+  };
+  const Esperada esperadas[] = {
+      {"a opcao", true, true},           {"o primeiro numeral", true, true},
+      {"a linha longa", true, false},    {"o inicio da linha", true, false},
+      {"o segundo numeral", true, true}, {"a pergunta", false, false},
+      {"a pausa", false, false}};
+  const auto& esperas = roteiro.comoEstavaNasEsperas;
+  ASSERT_EQ(esperas.size(), std::size(esperadas));
+  for (std::size_t i = 0; i < esperas.size(); ++i) {
+    const Esperada& esperada = esperadas[i];
+    if (!esperada.numaLinha) {
+      EXPECT_EQ(esperas[i].abaixoDaLinha, "") << esperada.onde;
+      continue;
+    }
+    Emulador e(colunas);
+    e.escreve(tela.substr(0, esperas[i].naTela));
+    ASSERT_NO_FATAL_FAILURE(confereAbaixoDaLinha(
+        e, 0, esperas[i].abaixoDaLinha, esperada.emBranco, esperada.onde));
+  }
 }
 
 const Rajadas kFimDaSessao = {{"I\n"}, {"n"}, {"x"}};
