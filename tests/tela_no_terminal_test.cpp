@@ -4,6 +4,7 @@
 // cells, the right margin, a slow link, keys bunched by a link, an Enter
 // too many).
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <functional>
@@ -492,5 +493,135 @@ TEST(TelaPerguntada, RedimensionadoComoOTerminalFez) {
   EXPECT_TRUE(soOPromptE(linha)(r.tela())) << r.tela().retrato();
   EXPECT_EQ(r.perguntas(), 1);
 }
+
+// --- Stopped or ended inside a long line ---
+
+constexpr int kEstreita = 40;
+const std::string kSessentaI(60, 'I');
+
+// The rows of the first prompt and 60 I at 40 columns, from row y: the
+// prompt's first 40 columns, the rest of it and 32 I, then 28 I.
+testing::AssertionResult linhaInteira(const Emulador& e, int y) {
+  if (e.texto(y) == primeiro.substr(0, kEstreita) &&
+      e.texto(y + 1) == primeiro.substr(kEstreita) + kSessentaI.substr(28) &&
+      e.texto(y + 2) == kSessentaI.substr(32)) {
+    return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure()
+         << "the line is not whole from row " << y << ":\n"
+         << e.retrato();
+}
+
+// The last row that starts the first prompt, or -1.
+int ultimoPrompt(const Emulador& e) {
+  int y = -1;
+  for (int l = 0; l < e.linhas(); ++l) {
+    if (e.texto(l).rfind(primeiro.substr(0, kEstreita), 0) == 0) y = l;
+  }
+  return y;
+}
+
+// Option 1, 60 I and Home at 40 columns: the cursor on the first I, in the
+// middle row of the line's three; y is the prompt's first row.
+void linhaLongaNoInicio(Terminal& t, int& y) {
+  ASSERT_TRUE(t.espera("Opcao: "));
+  t.digita("1\n");
+  ASSERT_TRUE(t.espera(primeiro));
+  t.digita(kSessentaI);
+  t.digita("\x1b[H");
+  ASSERT_TRUE(esperaTela(
+      t, kEstreita,
+      [](const Emulador& e) {
+        const int p = ultimoPrompt(e);
+        return p >= 0 && linhaInteira(e, p) && e.cursor().row == p + 1 &&
+               e.cursor().col == 8;
+      },
+      "the line whole and the cursor on its first I"));
+  y = ultimoPrompt(*tela(t, kEstreita));
+}
+
+// Ctrl-Z there: the job-control shell's text starts the row below the
+// line, which stays whole; after fg the line is drawn again below, with
+// the cursor where it was; Ctrl-C then leaves the cursor below that one.
+TEST(TelaNoTerminal, CtrlZECtrlCDeixamOCursorAbaixoDaLinha) {
+  Terminal t({kPrograma}, {"LC_ALL=C.UTF-8"}, true, kEstreita);
+  int y = -1;
+  ASSERT_NO_FATAL_FAILURE(linhaLongaNoInicio(t, y));
+  t.digita("\x1a");
+  ASSERT_TRUE(t.espera("[parado]\r\n"));
+  std::unique_ptr<Emulador> e = tela(t, kEstreita);
+  EXPECT_TRUE(linhaInteira(*e, y));
+  EXPECT_EQ(e->texto(y + 3), "[parado]") << e->retrato();
+
+  t.digita("fg\n");
+  ASSERT_TRUE(esperaTela(
+      t, kEstreita,
+      [y](const Emulador& agora) {
+        return ultimoPrompt(agora) == y + 5 && linhaInteira(agora, y + 5) &&
+               agora.cursor().row == y + 6 && agora.cursor().col == 8;
+      },
+      "the line drawn again below fg, the cursor on its first I"));
+  e = tela(t, kEstreita);
+  EXPECT_TRUE(linhaInteira(*e, y));
+  EXPECT_EQ(e->texto(y + 4), "fg") << e->retrato();
+
+  t.digita("\x03");
+  EXPECT_EQ(t.esperaFim(), 128 + SIGINT);
+  e = tela(t, kEstreita);
+  EXPECT_TRUE(linhaInteira(*e, y + 5));
+  EXPECT_EQ(e->cursor().row, y + 8) << e->retrato();
+  EXPECT_EQ(e->cursor().col, 0) << e->retrato();
+}
+
+// With the echo off only the prompt is shown, and a stop or an end goes
+// on from where it left the cursor: to the row below it, nothing more.
+TEST(TelaNoTerminal, SemEcoCtrlCDeixaOCursorAbaixoDoPrompt) {
+  Terminal t({"/bin/sh", "-c", "stty -echo && exec \"$0\"", kPrograma},
+             {"LC_ALL=C.UTF-8"}, false, kEstreita);
+  ASSERT_TRUE(t.espera("Opcao: "));
+  t.digita("1\n");
+  ASSERT_TRUE(t.espera(primeiro));
+  t.digita(kSessentaI + "\x1b[H");
+  t.aguarda(200);
+  const std::unique_ptr<Emulador> antes = tela(t, kEstreita);
+  const VTermPos cursor = antes->cursor();
+  t.digita("\x03");
+  EXPECT_EQ(t.esperaFim(), 128 + SIGINT);
+  const std::unique_ptr<Emulador> e = tela(t, kEstreita);
+  EXPECT_EQ(e->escrito(0), antes->escrito(0)) << e->retrato();
+  EXPECT_EQ(e->texto(cursor.row).find('I'), std::string::npos) << e->retrato();
+  EXPECT_EQ(e->cursor().row, cursor.row + 1) << e->retrato();
+  EXPECT_EQ(e->cursor().col, 0) << e->retrato();
+}
+
+// At the question and at the pause no line is edited: Ctrl-C leaves the
+// cursor where it was and writes nothing but the paste marking's end.
+class SemLinha : public testing::TestWithParam<const char*> {};
+
+TEST_P(SemLinha, CtrlCNaoMoveOCursor) {
+  Terminal t({kPrograma}, {"LC_ALL=C.UTF-8"}, false, kEstreita);
+  ASSERT_TRUE(t.espera("Opcao: "));
+  t.digita("1 X V\n");
+  ASSERT_TRUE(t.espera(pergunta));
+  if (std::string(GetParam()) == "pausa") {
+    t.digita("n");
+    ASSERT_TRUE(t.espera(pausa));
+  }
+  t.aguarda(200);
+  const std::size_t antes = t.tela().size();
+  const VTermPos cursor = tela(t, kEstreita)->cursor();
+  t.digita("\x03");
+  EXPECT_EQ(t.esperaFim(), 128 + SIGINT);
+  EXPECT_EQ(semControles(t.tela().substr(antes)), "");
+  const std::unique_ptr<Emulador> e = tela(t, kEstreita);
+  EXPECT_EQ(e->cursor().row, cursor.row) << e->retrato();
+  EXPECT_EQ(e->cursor().col, cursor.col) << e->retrato();
+}
+
+INSTANTIATE_TEST_SUITE_P(TelaNoTerminal, SemLinha,
+                         testing::Values("pergunta", "pausa"),
+                         [](const testing::TestParamInfo<const char*>& caso) {
+                           return std::string(caso.param);
+                         });
 
 }  // namespace

@@ -229,6 +229,18 @@ testing::AssertionResult Tmux::esperaCursor(const Cursor& onde) const {
          << retrato();
 }
 
+testing::AssertionResult Tmux::esperaQue(
+    const std::function<bool(const std::string&)>& esta,
+    const std::string& oQue) const {
+  if (aguardaAte([&] { return esta(tela()); })) {
+    return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure()
+         << "tmux never showed " << oQue << " within " << prazoDito(kPrazoMs)
+         << ":\n"
+         << retrato();
+}
+
 void Tmux::redimensiona(int colunas, int linhas) {
   tmux({"resize-window", "-t", alvo_, "-x", std::to_string(colunas), "-y",
         std::to_string(linhas)});

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,11 @@ class Tmux {
   // aside.
   testing::AssertionResult esperaLinha(int y, const std::string& texto) const;
   testing::AssertionResult esperaCursor(const Cursor& onde) const;
+  // Reads the window until esta holds of it (and of the cursor, asked
+  // there); a failure says what was awaited, oQue, and shows the window.
+  testing::AssertionResult esperaQue(
+      const std::function<bool(const std::string& tela)>& esta,
+      const std::string& oQue) const;
   // The window and the cursor, for a failure message or a report.
   std::string retrato() const;
 

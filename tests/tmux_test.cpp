@@ -7,6 +7,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/textos.h"
 
@@ -47,6 +48,85 @@ TEST(NoTmux, LinhaQueDobraAMargemComHomeEEnd) {
   EXPECT_EQ(t.cursor(), (Cursor{9, y + 1})) << t.retrato();
   t.teclas({"End"});
   ASSERT_TRUE(t.esperaCursor({29, y + 2}));
+}
+
+// The rows of the first prompt and 60 I at 40 columns, from row y.
+bool linhaInteira(const std::string& tela, int y) {
+  std::istringstream linhas(tela);
+  std::vector<std::string> l;
+  for (std::string linha; std::getline(linhas, linha);) l.push_back(linha);
+  const auto em = [&l](int i) {
+    return i >= 0 && static_cast<std::size_t>(i) < l.size()
+               ? l[static_cast<std::size_t>(i)]
+               : std::string();
+  };
+  return em(y) == texto::primeiro.substr(0, 40) &&
+         em(y + 1) == "sculo): " + std::string(32, 'I') &&
+         em(y + 2) == std::string(28, 'I');
+}
+
+// The last row (from 0) whose text starts with inicio, or -1.
+int ultimaQueComeca(const std::string& tela, const std::string& inicio) {
+  std::istringstream linhas(tela);
+  std::string linha;
+  int achada = -1;
+  for (int y = 0; std::getline(linhas, linha); ++y) {
+    if (linha.rfind(inicio, 0) == 0) achada = y;
+  }
+  return achada;
+}
+
+// Under bash at 40×20: option 1, 60 I, Home, Ctrl-Z. bash's report of the
+// stop comes below the line, which stays whole; after fg the line is drawn
+// again with the cursor on its first I, and Ctrl-C there leaves bash's
+// prompt below it.
+TEST(NoTmux, CtrlZECtrlCDeixamALinhaInteira) {
+  ROMANOS_PULA_SEM_TMUX();
+  Tmux t({kPrograma}, {"LC_ALL=C.UTF-8"}, 40, 20, true);
+  ASSERT_TRUE(t.iniciado());
+  ASSERT_TRUE(t.espera("Opcao:"));
+  t.digita("1\r");
+  ASSERT_TRUE(t.espera("sculo):"));
+  t.digita(std::string(60, 'I'));
+  t.teclas({"Home"});
+  const std::string inicio = texto::primeiro.substr(0, 40);
+  int y = ultimaQueComeca(t.tela(), inicio);
+  ASSERT_TRUE(t.esperaCursor({8, y + 1}));
+  ASSERT_TRUE(linhaInteira(t.tela(), y)) << t.retrato();
+
+  t.teclas({"C-z"});
+  ASSERT_TRUE(t.esperaQue(
+      [](const std::string& agora) {
+        const int parado = ultimaQueComeca(agora, "[1]+  Stopped");
+        return parado >= 0 && ultimaQueComeca(agora, "$") > parado;
+      },
+      "bash's prompt after its report of the stop"));
+  std::string tela = t.tela();
+  y = ultimaQueComeca(tela, inicio);
+  EXPECT_TRUE(linhaInteira(tela, y)) << t.retrato();
+  EXPECT_GT(ultimaQueComeca(tela, "[1]+  Stopped"), y + 2) << t.retrato();
+
+  t.digita("fg\r");
+  ASSERT_TRUE(t.esperaQue(
+      [&](const std::string& agora) {
+        const int p = ultimaQueComeca(agora, inicio);
+        return p > ultimaQueComeca(agora, "$ fg") && linhaInteira(agora, p) &&
+               t.cursor() == Cursor{8, p + 1};
+      },
+      "the line below fg, the cursor on its first I"));
+
+  t.teclas({"C-c"});
+  ASSERT_TRUE(t.esperaQue(
+      [&](const std::string& agora) {
+        return ultimaQueComeca(agora, "$") > ultimaQueComeca(agora, inicio) + 2;
+      },
+      "bash's prompt below the line"));
+  tela = t.tela();
+  y = ultimaQueComeca(tela, inicio);
+  EXPECT_TRUE(linhaInteira(tela, y)) << t.retrato();
+  const Cursor noFim = t.cursor();
+  EXPECT_EQ(noFim.x, 2) << t.retrato();
+  EXPECT_EQ(noFim.y, ultimaQueComeca(tela, "$")) << t.retrato();
 }
 
 }  // namespace
