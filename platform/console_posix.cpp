@@ -237,12 +237,15 @@ bool terminalUtf8(int fd) {
   return tcgetattr(fd, &modo) == 0 && (modo.c_iflag & IUTF8) != 0;
 }
 
-// The one rule for the encoding of everything written on standard output,
-// the dialogue and the answer to an option alike. A locale chosen says it
-// for every output, a terminal, a pipe or a file, as less, grep or tee
-// then expect: UTF-8 in a UTF-8 locale, the texts' own Latin-1 in any
-// other. The C locale chooses nothing, so a terminal's own word is taken
-// there, as for the keys, and a pipe or a file gets the bytes as they are.
+// The two rules of encodings, the output's and the keyboard's, are one: a
+// locale that names its encoding decides, and only the C locale, which
+// chooses nothing, leaves it to the terminal's own word.
+//
+// Everything written on standard output, the dialogue and the answer to an
+// option alike: a locale chosen says it for every output, a terminal, a
+// pipe or a file, as less, grep or tee then expect: UTF-8 in a UTF-8
+// locale, the texts' own Latin-1 in any other. In the C locale a terminal
+// says it, and a pipe or a file gets the bytes as they are.
 bool saidaEmUtf8(Locale locale, bool saidaEhTerminal) {
   switch (locale) {
     case Locale::utf8:
@@ -254,6 +257,25 @@ bool saidaEmUtf8(Locale locale, bool saidaEhTerminal) {
   }
   return false;
 }
+
+// What the keyboard sends. A terminal's IUTF8 is often inherited from
+// another one around it (luit, an ssh session, a terminal started from
+// one) and says nothing over a locale that names an encoding, which is
+// what the keys are sent in; terminal: -1 when there is none.
+bool tecladoEmUtf8(Locale locale, int terminal) {
+  switch (locale) {
+    case Locale::utf8:
+      return true;
+    case Locale::c:
+      return terminal >= 0 && terminalUtf8(terminal);
+    case Locale::outro:
+      break;
+  }
+  return false;
+}
+
+// The environment's, once conheceTela has looked.
+Locale gLocale = Locale::c;
 
 ssize_t leSemInterrupcao(int fd, void* destino, std::size_t capacidade) {
   ssize_t lidos;
@@ -419,10 +441,9 @@ void preparaPadroes() {
 }
 
 void conheceTela() {
-  const Locale locale = localeDoAmbiente();
+  gLocale = localeDoAmbiente();
   gSaidaEhTerminal = isatty(STDOUT_FILENO) != 0;
-  gSaidaUtf8 = saidaEmUtf8(locale, gSaidaEhTerminal);
-  gTecladoUtf8 = locale == Locale::utf8;
+  gSaidaUtf8 = saidaEmUtf8(gLocale, gSaidaEhTerminal);
 }
 
 void inicia() {
@@ -434,8 +455,8 @@ void inicia() {
     close(gTerminal);
     gTerminal = -1;
   }
+  gTecladoUtf8 = tecladoEmUtf8(gLocale, gTerminal);
   if (gTerminal < 0) return;
-  if (terminalUtf8(gTerminal)) gTecladoUtf8 = true;
 
   // Only the controlling terminal has our session; /dev/tty is that one.
   gEntradaEhTerminal = tcgetsid(STDIN_FILENO) == getsid(0);

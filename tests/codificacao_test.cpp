@@ -246,6 +246,8 @@ class Codificacao
     escrito = forma.onde == Onde::tela ? t.tela() : conteudo();
   }
 
+  const std::vector<std::string>& ambiente() const { return ambiente_; }
+
   std::string esperado(const std::string& latin1) const {
     const LocaleDoCaso& locale = std::get<0>(GetParam());
     const Forma& forma = std::get<1>(GetParam());
@@ -279,6 +281,52 @@ TEST_P(Codificacao, AcentosDaAjuda) {
         << acento.antes << "..." << acento.depois;
   }
 }
+
+// The keys, at the terminals of the table: a terminal takes one encoding
+// and its keyboard sends that one, so the keys are read in what the
+// terminal gets written. A Latin-1 locale at a terminal whose iutf8 was
+// inherited (luit in a UTF-8 terminal) reads Latin-1 keys.
+class TecladoDaCodificacao : public Codificacao {};
+
+TEST_P(TecladoDaCodificacao, TeclasComoOTerminalAsManda) {
+  const LocaleDoCaso& locale = std::get<0>(GetParam());
+  const Forma& forma = std::get<1>(GetParam());
+  const bool utf8 = locale.*forma.codificacao == Cod::utf8;
+  auto noTeclado = [utf8](const std::string& latin1) {
+    return utf8 ? emUtf8(latin1) : latin1;
+  };
+  Terminal t({"/bin/sh", "-c", forma.linha, kPrograma}, ambiente());
+  ASSERT_TRUE(t.espera("Opcao: "));
+  t.digita("1\n");
+  ASSERT_TRUE(t.espera(texto::primeiro));
+  // Each letter is one character, echoed as typed.
+  t.digita(
+      noTeclado("a\xE9"
+                "b"));
+  ASSERT_TRUE(t.espera(texto::primeiro + noTeclado("a\xE9"
+                                                   "b")));
+  // Left lands between the é and the b, one column each.
+  t.digita("\x1b[DX");
+  const std::string redesenho = "\r\x1b[J" + texto::primeiro;
+  ASSERT_TRUE(t.espera(redesenho + noTeclado("a\xE9Xb") + "\r\x1b[51C"));
+  // A ç at Home goes in whole, at once.
+  t.digita("\x1b[H" + noTeclado("\xE7"));
+  ASSERT_TRUE(t.espera(redesenho +
+                       noTeclado("\xE7"
+                                 "a\xE9Xb") +
+                       "\r\x1b[49C"));
+  EXPECT_EQ(t.tela().find("\xEF\xBF\xBD"), std::string::npos)
+      << "a replacement character was drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programa, TecladoDaCodificacao,
+    testing::Combine(testing::ValuesIn(kLocales),
+                     testing::Values(kFormas[0], kFormas[1])),
+    [](const testing::TestParamInfo<std::tuple<LocaleDoCaso, Forma>>& caso) {
+      return std::string(std::get<0>(caso.param).nome) + "_por_" +
+             std::get<1>(caso.param).nome;
+    });
 
 INSTANTIATE_TEST_SUITE_P(
     Programa, Codificacao,
