@@ -73,9 +73,11 @@ constexpr Texto<NAntes - 1 + digitosDe(kMaximoDeLetras) + NDepois> comOMaximo(
 
 constexpr auto kLongoDemais =
     comOMaximo("\nInvalido! Digite no maximo ", " caracteres\n");
-// The keys that answer the question with "go on"; the pause takes any.
-constexpr Teclado::Pedido kPedidoDaPergunta{Teclado::Para::pergunta, "Ss"};
-constexpr Teclado::Pedido kPedidoDaPausa{Teclado::Para::pausa, ""};
+// The keys that answer the question with "stop" and with "go on"; the
+// pause takes any.
+constexpr Teclado::Pedido kPedidoDaPergunta{Teclado::Para::pergunta, "Ss",
+                                            "Nn"};
+constexpr Teclado::Pedido kPedidoDaPausa{Teclado::Para::pausa, "", ""};
 
 enum class Lido { sim, invalido, fim };
 
@@ -255,7 +257,7 @@ Resposta perguntaSeContinua(Saida& saida, Teclado& teclado) {
     saida.escreve(kPergunta);
     const int key = teclado.leTecla(kPedidoDaPergunta);
     if (key == Teclado::semTecla) return Resposta::semTecla;
-    if (key == 'n' || key == 'N') return Resposta::encerra;
+    if (kPedidoDaPergunta.encerraCom(key)) return Resposta::encerra;
     if (kPedidoDaPergunta.continuaCom(key)) {
       answered = true;
     } else {
@@ -336,9 +338,19 @@ bool Entrada::enche() {
   return final_ > 0;
 }
 
-bool Teclado::Pedido::continuaCom(int key) const {
-  return key > 0 && key <= 0xFF && std::strchr(continua, key) != nullptr;
+namespace {
+
+bool umaDe(const char* teclas, int key) {
+  return key > 0 && key <= 0xFF && std::strchr(teclas, key) != nullptr;
 }
+
+}  // namespace
+
+bool Teclado::Pedido::continuaCom(int key) const {
+  return umaDe(continua, key);
+}
+
+bool Teclado::Pedido::encerraCom(int key) const { return umaDe(encerra, key); }
 
 bool ehBranco(int c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||

@@ -62,12 +62,16 @@ class Teclado {
   // What the key is for. A slow link can join the question's answer to
   // the keys typed after it; nothing joined to it answers the pause.
   enum class Para { pergunta, pausa };
-  // What the dialogue asks a key for: what it is for, and the keys that
-  // answer with "go on" (none at the pause).
+  // What the dialogue asks a key for: what it is for, the keys that
+  // answer with "go on" and those that answer with "stop" (none of either
+  // at the pause, which any key ends).
   struct Pedido {
     Para para;
     const char* continua;
+    const char* encerra;
     bool continuaCom(int key) const;
+    bool encerraCom(int key) const;
+    bool responde(int key) const { return continuaCom(key) || encerraCom(key); }
   };
 
   virtual ~Teclado() = default;

@@ -192,6 +192,14 @@ bool Editor::terminaLinha(const console::Tecla& tecla) {
   return false;
 }
 
+bool Editor::completaFimDeLinha(const console::Tecla& antes,
+                                const console::Tecla& tecla) {
+  const auto eh = [](const console::Tecla& t, char c) {
+    return t.tipo == T::caractere && t.tamanho == 1 && t.texto[0] == c;
+  };
+  return eh(antes, '\r') && eh(tecla, '\n');
+}
+
 bool Editor::ehTeclaDeEdicao(unsigned char c) const {
   console::Tecla tecla;
   tecla.tipo = T::caractere;

@@ -67,6 +67,11 @@ class Editor {
   // Whether the key ends a line, whatever the user's settings: Enter, as a
   // keyboard sends it.
   static bool terminaLinha(const console::Tecla& tecla);
+  // Whether tecla, right behind the key antes, is the rest of the line end
+  // antes began: the LF of a CR LF, as a file from Windows ends its lines
+  // and a terminal in CRLF mode sends Enter.
+  static bool completaFimDeLinha(const console::Tecla& antes,
+                                 const console::Tecla& tecla);
   // Whether a byte typed ahead is a key, to be applied on its own, rather
   // than text of a run for insereTrecho: a control character, or one of
   // the terminal's editing keys as the user set them.

@@ -194,7 +194,7 @@ editor::Editor::Fim LinhaNoConsole::editaLinha() {
       }
       if (fim == Fim::linha && digitada->doTeclado &&
           console::entradaEhTeclado()) {
-        teclado_.guardaRajadaDaLinha();
+        teclado_.guardaRajadaDaLinha(digitada->tecla);
       }
     }
     if (fim == Fim::nao) medeDisputados();

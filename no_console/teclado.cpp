@@ -5,7 +5,9 @@
 // - The question and the pause take the next typed key, never text typed
 //   ahead. What comes in the same burst as that key is typed ahead; a
 //   burst with a line end in it is a paste, typed ahead whole, unless it
-//   starts with "go on" at the question (keys bunched by a slow link).
+//   starts with "go on" at the question (keys bunched by a slow link), or
+//   is an answer and the Enter pressed after it, which goes no further.
+// - In a paste or a burst, CR LF is one line end.
 // - A line prompt takes the text typed ahead first, then typed keys,
 //   through the editor, which shows it all at the prompt as it takes it.
 //   What comes in the same burst as the key that ends a line is typed ahead
@@ -49,6 +51,18 @@ TecladoDoConsole::~TecladoDoConsole() { descarregaEco(); }
 // typed key.
 void TecladoDoConsole::guarda(const console::Tecla& tecla,
                               bool digitadaEhTexto) {
+  if (tecla.tipo != console::Tecla::redimensiona) {
+    // Each paste starts afresh, and so does the text that follows it.
+    const console::Tecla antes = antesNoAdiantado_;
+    antesNoAdiantado_ = tecla;
+    if (tecla.tipo == console::Tecla::caractere &&
+        (emColagem_ || digitadaEhTexto) &&
+        editor::Editor::completaFimDeLinha(antes, tecla)) {
+      // Lines copied from a Windows file, or pasted by a terminal that
+      // ends them so, would each end twice: an empty line every other.
+      return;
+    }
+  }
   switch (tecla.tipo) {
     case console::Tecla::redimensiona:
       // The editor asks for the width when it starts a line.
@@ -90,6 +104,23 @@ void TecladoDoConsole::guardaRajada(bool digitadaEhTexto) {
     guarda(tecla, digitadaEhTexto);
 }
 
+void TecladoDoConsole::guardaRajadaDaLinha(const console::Tecla& fim) {
+  antesNoAdiantado_ = fim;
+  guardaRajada(true);
+}
+
+namespace {
+
+// One line end and nothing else: Enter, as a keyboard sends it.
+bool soUmFimDeLinha(const std::vector<console::Tecla>& teclas) {
+  if (teclas.empty() || !editor::Editor::terminaLinha(teclas[0])) return false;
+  return teclas.size() == 1 ||
+         (teclas.size() == 2 &&
+          editor::Editor::completaFimDeLinha(teclas[0], teclas[1]));
+}
+
+}  // namespace
+
 // A person's keys come one by one; a paste that the terminal does not mark,
 // and any paste into a console, comes as keys already waiting behind the
 // first. A burst with a line end in it is such a paste: text typed ahead,
@@ -99,9 +130,11 @@ void TecladoDoConsole::guardaRajada(bool digitadaEhTexto) {
 // A link that bunches keystrokes (ssh over a stalled network) makes a
 // burst of keys typed one by one: "s", then the option and Enter. So at
 // the question a burst that starts with "go on" answers it, and the rest
-// is typed ahead for the prompts that follow. Any other burst with a line
-// end is still a paste: one that starts with "n" never ends the program,
-// and none answers the pause.
+// is typed ahead for the prompts that follow. Out of habit people press
+// Enter after the answer too: an answer and one line end, and nothing
+// else, answers, and the line end goes no further. Any other burst with a
+// line end is still a paste: one that starts with "n" and holds more
+// never ends the program, and none answers the pause.
 bool TecladoDoConsole::classificaRajada(const console::Tecla& primeira,
                                         bool digitadaEhTexto,
                                         const Pedido& pedido) {
@@ -116,9 +149,11 @@ bool TecladoDoConsole::classificaRajada(const console::Tecla& primeira,
     if (!marcada && editor::Editor::terminaLinha(tecla)) temFimDeLinha = true;
     rajada.push_back(tecla);
   }
-  const bool continua =
-      primeira.tipo == console::Tecla::caractere && primeira.tamanho == 1 &&
-      pedido.continuaCom(static_cast<unsigned char>(primeira.texto[0]));
+  const bool umByte =
+      primeira.tipo == console::Tecla::caractere && primeira.tamanho == 1;
+  const int c = umByte ? static_cast<unsigned char>(primeira.texto[0]) : 0;
+  if (umByte && pedido.responde(c) && soUmFimDeLinha(rajada)) return true;
+  const bool continua = umByte && pedido.continuaCom(c);
   if (!continua && (temFimDeLinha || (editor::Editor::terminaLinha(primeira) &&
                                       !rajada.empty()))) {
     guarda(primeira, true);
@@ -155,6 +190,8 @@ TecladoDoConsole::Espera TecladoDoConsole::teclaDigitada(EsperaPor esperaPor) {
     if (n != console::Leitura::tecla) return SemTeclado{};
     // The question is drawn on one row: a change of width asks nothing.
     if (!editando && tecla.tipo == console::Tecla::redimensiona) continue;
+    // A new burst: what it types ahead is no part of the last one's.
+    if (!emColagem_) antesNoAdiantado_ = console::Tecla{};
     const bool colada = emColagem_ ||
                         tecla.tipo == console::Tecla::inicioDeColagem ||
                         tecla.tipo == console::Tecla::fimDeColagem;

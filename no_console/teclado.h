@@ -46,8 +46,9 @@ class TecladoDoConsole final : public Teclado {
   struct SemTeclado {};
   using Espera = std::variant<Digitada, Colada, SemTeclado>;
   Espera teclaDigitada(EsperaPor esperaPor);
-  // What has already come behind the key that ended a line: typed ahead.
-  void guardaRajadaDaLinha() { guardaRajada(true); }
+  // What has already come behind fim, the key that ended a line: typed
+  // ahead.
+  void guardaRajadaDaLinha(const console::Tecla& fim);
   // The end-of-input key was typed ahead: the stream ends behind the text.
   bool fimNaFila() const { return fimNaFila_; }
 
@@ -68,6 +69,9 @@ class TecladoDoConsole final : public Teclado {
   const console::Linhas linhas_;
   editor::Editor& editor_;
   bool emColagem_ = false;
+  // The last key typed ahead in this paste or burst, or the key that
+  // ended a line in it: after a CR, an LF is no line end of its own.
+  console::Tecla antesNoAdiantado_;
   // Typed keys not yet taken, in the order typed.
   std::deque<console::Tecla> teclas_;
   bool fimNaFila_ = false;

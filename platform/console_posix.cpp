@@ -531,6 +531,9 @@ void ligaModoTecla() {
   tcgetattr(gTerminal, &gOriginal);
   gModo = gOriginal;
   gModo.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
+  // Enter as the terminal sends it, a CR, apart from a line feed: only so
+  // is a paste whose lines end in CR LF told from one with empty lines.
+  gModo.c_iflag &= static_cast<tcflag_t>(~(ICRNL | INLCR));
   gModo.c_cc[VMIN] = 1;
   gModo.c_cc[VTIME] = 0;
   std::atomic_signal_fence(std::memory_order_seq_cst);

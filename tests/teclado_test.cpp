@@ -86,7 +86,14 @@ INSTANTIATE_TEST_SUITE_P(
         Colagem{"sem_marcas_em_pedacos_seguidos",
                 {{"1 I"}, {" I\n2 X I", true}, {"\n", true}}},
         Colagem{"sem_marcas_so_o_fim_de_linha_no_fim",
-                {{"1 I I"}, {"\n", true}, {"2 X I\n"}}}),
+                {{"1 I I"}, {"\n", true}, {"2 X I\n"}}},
+        // Lines ended by CR LF, as copied from a Windows file: one line
+        // end each, however the paste is cut.
+        Colagem{"crlf", {{"\x1b[200~1 I I\r\n2 X I\r\n\x1b[201~"}}},
+        Colagem{"crlf_cortado_entre_o_cr_e_o_lf",
+                {{"\x1b[200~1 I I\r"}, {"\n2 X I\r"}, {"\n\x1b[201~"}}},
+        Colagem{"crlf_sem_marcas", {{"1 I I\r\n2 X I\r\n"}}},
+        Colagem{"cr_e_lf_sozinhos", {{"\x1b[200~1 I I\r2 X I\n\x1b[201~"}}}),
     casos::PeloNome());
 
 struct ColagemQueNaoResponde {
@@ -116,8 +123,27 @@ INSTANTIATE_TEST_SUITE_P(
     Teclado, ColagemSemMarcas,
     testing::Values(
         ColagemQueNaoResponde{"comeca_por_n",
-                              {{"n\n"}, {"s"}, {"1 I I\n"}, {"n"}, {"x"}},
-                              novoCiclo + menu + "n\n" + opcaoInvalida +
+                              {{"nn\r"}, {"s"}, {"1 I I\n"}, {"n"}, {"x"}},
+                              novoCiclo + menu + "nn\n" + opcaoInvalida +
+                                  cicloDigitado("1 I I", resultado("II")) +
+                                  fim + pausa + "\n"},
+        // An answer with more than one line end behind it, or a line
+        // after it, is no answer and its Enter.
+        ColagemQueNaoResponde{"n_e_dois_fins_de_linha",
+                              {{"n\r\r"}, {"s"}, {"1 I I\n"}, {"n"}, {"x"}},
+                              novoCiclo + menu + "n\n" + opcaoInvalida + menu +
+                                  "\n" + opcao + "1 I I\n" + primeiro +
+                                  segundo + resultado("II") + pergunta + fim +
+                                  pausa + "\n"},
+        ColagemQueNaoResponde{"n_e_uma_linha",
+                              {{"n\rXII\r"}, {"s"}, {"1 I I\n"}, {"n"}, {"x"}},
+                              novoCiclo + menu + "n\n" + opcaoInvalida + menu +
+                                  "XII\n" + opcaoInvalida +
+                                  cicloDigitado("1 I I", resultado("II")) +
+                                  fim + pausa + "\n"},
+        ColagemQueNaoResponde{"outra_tecla_e_enter",
+                              {{"x\r"}, {"s"}, {"1 I I\n"}, {"n"}, {"x"}},
+                              novoCiclo + menu + "x\n" + opcaoInvalida +
                                   cicloDigitado("1 I I", resultado("II")) +
                                   fim + pausa + "\n"},
         ColagemQueNaoResponde{
@@ -168,6 +194,43 @@ INSTANTIATE_TEST_SUITE_P(
                     RespostaEmRajada{"maiuscula",
                                      {{"S2 X I\r"}, {"n"}, {"x"}},
                                      cicloDigitado("2 X I", resultado("IX"))}),
+    casos::PeloNome());
+
+class RespostaEEnter
+    : public TecladoDoConsoleTest,
+      public testing::WithParamInterface<ColagemQueNaoResponde> {};
+
+// An answer and the Enter pressed after it out of habit, joined in one
+// burst by a slow link or a terminal that sends CR LF: the key answers, and
+// the line end reaches neither the next prompt, which is shown once, nor
+// the pause, which waits for a key of its own.
+TEST_P(RespostaEEnter, RespondeEOFimDeLinhaNaoVaiAdiante) {
+  roteiro.rajadas = {{"1 X V\n"}};
+  for (const auto& r : GetParam().rajadas) roteiro.rajadas.push_back(r);
+  EXPECT_EQ(executa(), 0);
+  EXPECT_EQ(roteiro.tela,
+            banner + cicloDigitado("1 X V", resultado("XV")) + GetParam().tela);
+  EXPECT_TRUE(roteiro.rajadas.empty()) << roteiro.rajadas.front().bytes;
+}
+
+ColagemQueNaoResponde encerra(const char* nome, const char* rajada) {
+  return {nome, {{rajada}, {"x"}}, fim + pausa + "\n"};
+}
+
+ColagemQueNaoResponde continua(const char* nome, const char* rajada) {
+  return {
+      nome,
+      {{rajada}, {"2 X I\n"}, {"n"}, {"x"}},
+      novoCiclo + cicloDigitado("2 X I", resultado("IX")) + fim + pausa + "\n"};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Teclado, RespostaEEnter,
+    testing::Values(encerra("n_cr", "n\r"), encerra("n_maiusculo_cr", "N\r"),
+                    encerra("n_lf", "n\n"), encerra("n_crlf", "n\r\n"),
+                    continua("s_cr", "s\r"), continua("s_maiusculo_cr", "S\r"),
+                    continua("s_lf", "s\n"),
+                    continua("s_maiusculo_crlf", "S\r\n")),
     casos::PeloNome());
 
 // A change of the window's width is no key: the question and the pause go
@@ -640,9 +703,14 @@ INSTANTIATE_TEST_SUITE_P(
                      "<3 V V\n>" + primeiro + segundo + resultado("XXV") +
                      pergunta + fim + pausa},
         NoBuffer{"colagem_que_comeca_por_n",
-                 {{"n\n"}, {"s"}, {"n"}, {"x"}},
-                 novoCiclo + menu + "<n\n>" + opcaoInvalida +
+                 {{"nn\n"}, {"s"}, {"n"}, {"x"}},
+                 novoCiclo + menu + "<nn\n>" + opcaoInvalida +
                      ciclo(resultado("IX")) + fim + pausa},
+        // Enter comes as a line end of its own in the buffer.
+        NoBuffer{"n_e_enter", {{"n\n"}, {"x"}}, fim + pausa},
+        NoBuffer{"s_e_enter",
+                 {{"s\n"}, {"n"}, {"x"}},
+                 novoCiclo + ciclo(resultado("IX")) + fim + pausa},
         // Joined by a slow link, as typed at a terminal.
         NoBuffer{"resposta_com_o_que_vem_depois",
                  {{"s3 X II\n"}, {"n"}, {"x"}},
@@ -712,6 +780,32 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"1 X V"}, {"\x04"}, {"\n"}, {"n"}, {"x"}},
                    menu + "1 X V" + primeiro + segundo + "\n" +
                        resultado("XV") + pergunta},
+        // In a paste or a burst CR LF is one line end; typed one by
+        // one, they are two Enters; LF CR is two line ends anywhere.
+        LinhaVazia{"colada_em_crlf",
+                   false,
+                   {},
+                   {{"\x1b[200~\r\n1 X V\r\n\x1b[201~"}, {"n"}, {"x"}},
+                   menu + "\n" + kOpcao + "1 X V\n" + primeiro + segundo +
+                       resultado("XV") + pergunta},
+        LinhaVazia{"numa_rajada_em_crlf",
+                   false,
+                   {},
+                   {{"\r\n1 X V\r\n"}, {"n"}, {"x"}},
+                   menu + "\n" + kOpcao + "1 X V\n" + primeiro + segundo +
+                       resultado("XV") + pergunta},
+        LinhaVazia{"cr_e_lf_digitados",
+                   false,
+                   {},
+                   {{"\r"}, {"\n"}, {"1 X V\n"}, {"n"}, {"x"}},
+                   menu + "\n" + kOpcao + "\n" + kOpcao + "1 X V\n" + primeiro +
+                       segundo + resultado("XV") + pergunta},
+        LinhaVazia{"lf_cr_colados",
+                   false,
+                   {},
+                   {{"\x1b[200~\n\r1 X V\n\x1b[201~"}, {"n"}, {"x"}},
+                   menu + "\n" + kOpcao + "\n" + kOpcao + "1 X V\n" + primeiro +
+                       segundo + resultado("XV") + pergunta},
         LinhaVazia{"no_console_que_edita",
                    true,
                    {"\n", "1\n", " \n", "X V\n"},

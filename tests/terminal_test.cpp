@@ -243,7 +243,22 @@ INSTANTIATE_TEST_SUITE_P(
             "3 XII XII\n",
             {{"s", kNovoCiclo + "3 XII XII\r\n" + resultado("CXLIV")}}},
         ColagemSemMarca{
-            "comeca_por_n", "n\n", {{"s", kNovoCiclo + "n\r\n" + kInvalida}}},
+            "comeca_por_n", "nn\r", {{"s", kNovoCiclo + "nn\r\n" + kInvalida}}},
+        // An answer and its Enter answers, but not with more behind it.
+        ColagemSemMarca{"n_e_dois_fins_de_linha",
+                        "n\r\r",
+                        {{"s", kNovoCiclo + "n\r\n" + kInvalida}}},
+        ColagemSemMarca{"n_e_uma_linha",
+                        "n\rXII\r",
+                        {{"s", kNovoCiclo + "n\r\n" + kInvalida}}},
+        ColagemSemMarca{"outra_tecla_e_enter",
+                        "x\r",
+                        {{"s", kNovoCiclo + "x\r\n" + kInvalida}}},
+        // Lines ended by CR LF: one line end each.
+        ColagemSemMarca{"linhas_em_crlf",
+                        "1 I I\r\n2 X I\r\n",
+                        {{"s", kNovoCiclo + "1 I I\r\n" + resultado("II")},
+                         {"s", kNovoCiclo + "2 X I\r\n" + resultado("IX")}}},
         // What follows the line in the paste is no answer either.
         ColagemSemMarca{"depois_da_linha_nao_responde",
                         "1 X V\ns",
@@ -259,6 +274,49 @@ INSTANTIATE_TEST_SUITE_P(
                         {{"s", kNovoCiclo + "1 I I\r\n" + resultado("II")},
                          {"s", kNovoCiclo + "2 X I\r\n" + resultado("IX")},
                          {"n", "\r\n Fim \r\n" + kPausa}}}),
+    casos::PeloNome());
+
+struct RespostaComEnter {
+  const char* nome;
+  const char* teclas;  // typed at the question in one write
+  bool encerra;
+};
+
+class RespostaEEnterNaPergunta
+    : public testing::TestWithParam<RespostaComEnter> {};
+
+// The answer and the Enter pressed after it, in one read: the key answers,
+// and the line end goes no further, to the menu's prompt or to the pause.
+TEST_P(RespostaEEnterNaPergunta, RespondeEOFimDeLinhaNaoVaiAdiante) {
+  Terminal t = romanos();
+  ASSERT_TRUE(chegaAPergunta(t));
+  const std::size_t depois = t.tela().size();
+  t.digita(GetParam().teclas);
+  const std::string esperado =
+      GetParam().encerra ? "\r\n Fim \r\n" + kPausa : kNovoCiclo;
+  ASSERT_TRUE(t.espera(esperado, depois)) << t.tela().substr(depois);
+  EXPECT_TRUE(t.aindaRodaApos(300)) << t.tela().substr(depois);
+  EXPECT_EQ(t.tela().substr(depois), esperado);
+  if (GetParam().encerra) {
+    t.digita("x");
+    EXPECT_EQ(t.esperaFim(), 0);
+    return;
+  }
+  t.digita("2 X I\r");
+  ASSERT_TRUE(t.espera(resultado("IX"), depois)) << t.tela().substr(depois);
+  EXPECT_EQ(t.tela().substr(depois),
+            kNovoCiclo + "2 X I\r\n" + resultado("IX"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminal, RespostaEEnterNaPergunta,
+    testing::Values(RespostaComEnter{"n", "n\r", true},
+                    RespostaComEnter{"n_maiusculo", "N\r", true},
+                    RespostaComEnter{"s", "s\r", false},
+                    RespostaComEnter{"s_maiusculo", "S\r", false},
+                    // A terminal in CRLF mode sends both for Enter.
+                    RespostaComEnter{"n_crlf", "n\r\n", true},
+                    RespostaComEnter{"s_lf", "s\n", false}),
     casos::PeloNome());
 
 TEST(Terminal, ColagemSemMarcaNaPausaNaoResponde) {
@@ -658,6 +716,10 @@ void confereColagem(Terminal& t) {
   EXPECT_EQ(conta(t.tela(), "O resultado e:  II\r\n"), 1u) << t.tela();
   EXPECT_EQ(conta(t.tela(), "O resultado e:  IX\r\n"), 1u) << t.tela();
   EXPECT_EQ(conta(t.tela(), "Opcao: 2 X I\r\n"), 1u) << t.tela();
+  // Each prompt once a cycle, the question's cycle and the paste's two:
+  // no line end of the paste was taken twice.
+  EXPECT_EQ(conta(t.tela(), "Opcao: "), 3u) << t.tela();
+  EXPECT_EQ(conta(t.tela(), texto::primeiro), 3u) << t.tela();
 }
 
 // However a marked paste is cut, it never answers the question: its lines
@@ -712,6 +774,11 @@ INSTANTIATE_TEST_SUITE_P(
         Pedacos{"no_meio_do_escape",
                 {"\x1b", "[200~1 I I\n2 X I\n\x1b", "[201~"},
                 30},
+        Pedacos{"em_crlf", {colado("1 I I\r\n2 X I\r\n")}, 0},
+        Pedacos{
+            "em_crlf_cortado_entre_o_cr_e_o_lf",
+            {kInicioDaColagem + "1 I I\r", "\n2 X I\r", "\n" + kFimDaColagem},
+            30},
         Pedacos{"devagar",
                 {kInicioDaColagem, "1", " ", "I", " ", "I", "\n", "2", " X",
                  " I", "\n", kFimDaColagem},

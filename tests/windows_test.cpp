@@ -495,6 +495,11 @@ const std::vector<Colagem>& colagens() {
        {menu, "O resultado e:  II", menu, "O resultado e:  XV", menu,
         "O resultado e:  IX", menu, "O resultado e:  C", fim},
        "Opcao: 2 X I\n"},
+      // An answer and the Enter pressed after it, in one burst, answer.
+      {"n_e_enter_na_pergunta",
+       {{"Opcao:", 1, "1 I I\r"}, {kPergunta, 1, "n\r"}, {kPausa, 1, "z"}},
+       {menu, "O resultado e:  II", fim},
+       "Opcao: 1 I I\n"},
       // A paste that starts with n does not end the program.
       {"colagem_que_comeca_por_n",
        {{"Opcao:", 1, "1 I I\r"},
