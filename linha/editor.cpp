@@ -51,6 +51,7 @@ void Editor::comeca(const std::string& prompt, std::size_t largura) {
   largura_ = largura;
   literal_ = false;
   editando_ = true;
+  ultimaFoiCorte_ = false;
   indiceNoHistorico_ = historico_.size();
   fim_ = fimDoPrompt();
   naTela_ = fim_;
@@ -214,6 +215,12 @@ Editor::Fim Editor::aplica(const console::Tecla& tecla) {
   const Acao acao =
       literal_ && tecla.tipo == T::caractere ? Acao::insere : acaoDe(tecla);
   literal_ = false;
+  // Any key between two kills, a move too, ends the run.
+  const bool mata =
+      acao == Acao::apagaLinha || acao == Acao::apagaPalavraAntes ||
+      acao == Acao::apagaPalavraDepois || acao == Acao::apagaAteOFim;
+  juntaAoCorte_ = mata && ultimaFoiCorte_;
+  ultimaFoiCorte_ = mata;
   return executa(acao, tecla);
 }
 
@@ -375,6 +382,7 @@ void Editor::insere(const char* bytes, std::size_t tamanho) {
 }
 
 void Editor::insereTrecho(const std::string& trecho) {
+  ultimaFoiCorte_ = false;
   insere(trecho.data(), trecho.size());
 }
 
@@ -415,10 +423,18 @@ bool Editor::apagaUmAUm() const {
   return linha_.cursor == linha_.texto.size() && linha_.texto.size() <= 256;
 }
 
+// What a kill took: antes from before the cursor, depois from after it. A
+// kill right after a kill takes its text on the side it was: Ctrl-W
+// twice gives back both words, in their order.
+void Editor::corta(const std::string& antes, const std::string& depois) {
+  if (!juntaAoCorte_) recorte_.clear();
+  recorte_ = antes + recorte_ + depois;
+}
+
 // Kills from inicio to the cursor.
 void Editor::apagaAte(std::size_t inicio) {
   if (inicio >= linha_.cursor) return;
-  recorte_ = linha_.texto.substr(inicio, linha_.cursor - inicio);
+  corta(linha_.texto.substr(inicio, linha_.cursor - inicio), "");
   if (apagaUmAUm()) {
     while (linha_.cursor > inicio) apagaAntes();
     return;
@@ -431,14 +447,15 @@ void Editor::apagaAte(std::size_t inicio) {
 // Kills from the cursor to fim.
 void Editor::apagaDepois(std::size_t fim) {
   if (fim <= linha_.cursor) return;
-  recorte_ = linha_.texto.substr(linha_.cursor, fim - linha_.cursor);
+  corta("", linha_.texto.substr(linha_.cursor, fim - linha_.cursor));
   linha_.texto.erase(linha_.cursor, fim - linha_.cursor);
   redesenha();
 }
 
 void Editor::apagaTudo() {
   if (linha_.texto.empty()) return;
-  recorte_ = linha_.texto;
+  corta(linha_.texto.substr(0, linha_.cursor),
+        linha_.texto.substr(linha_.cursor));
   if (apagaUmAUm()) {
     while (!linha_.texto.empty()) apagaAntes();
     return;

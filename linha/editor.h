@@ -135,6 +135,7 @@ class Editor {
   void apagaAte(std::size_t inicio);
   void apagaDepois(std::size_t fim);
   void apagaTudo();
+  void corta(const std::string& antes, const std::string& depois);
   void move(std::size_t cursor);
   void troca();
   void cola();
@@ -165,7 +166,11 @@ class Editor {
   bool editando_ = false;  // from comeca to the key that ends the line
   std::string pronta_;
   std::size_t entregueDaPronta_ = 0;
-  std::string recorte_;  // what the last kill took, for Ctrl-Y
+  // What the last run of kills took, for Ctrl-Y: kills one right after
+  // another join in one, as in readline.
+  std::string recorte_;
+  bool ultimaFoiCorte_ = false;  // the key before this one killed
+  bool juntaAoCorte_ = false;    // this key's kill joins the last one's
   std::vector<std::string> historico_;
   std::size_t indiceNoHistorico_ = 0;
   std::string guardada_;  // the line being typed before Up

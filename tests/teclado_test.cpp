@@ -405,6 +405,9 @@ INSTANTIATE_TEST_SUITE_P(
         // What a word key kills, Ctrl-Y puts back.
         Edicao{"ctrl_w_e_ctrl_y", "1 X V\x17\x19\n", ""},
         Edicao{"alt_backspace_e_ctrl_y", "1 X V\x1b\x7f\x19\n", ""},
+        // Pasted text between two kills ends the run, as a typed key does.
+        Edicao{"colagem_entre_dois_cortes",
+               "1 X IV\x17\x1b[200~V\x1b[201~\x17\x19\n", ""},
         // The C1 controls of Latin-1 would act on the terminal: each is
         // shown as one ?, which Backspace erases.
         Edicao{"c1_em_latin1_mostrado_como_interrogacao",
