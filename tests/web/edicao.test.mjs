@@ -156,6 +156,40 @@ describe('pasted at the question', () => {
   }
 });
 
+// Lines ended by CR LF, as copied from a Windows file: one line end each,
+// however the paste reaches the program, so each prompt shows once and
+// the empty line among them shows its own once more.
+describe('pasted with CR LF line ends', () => {
+  const kLinhas = '1 I I\r\n\r\n2 X I\r\n';
+  const casos = {
+    'through xterm': (p) => cola(p, kLinhas),
+    'marked, as sent': (p) => envia(p, kInicio + kLinhas + kFim),
+    'unmarked, in one burst': (p) => envia(p, kLinhas),
+  };
+  for (const [nome, colagem] of Object.entries(casos)) {
+    test(nome + ': each line ends once', async () => {
+      const pagina = await abre();
+      await chegaAPergunta(pagina);
+      await colagem(pagina);
+      for (const numeral of ['II', 'IX']) {
+        await pagina.keyboard.type('s');
+        await espera(pagina, 'O resultado e:  ' + numeral + '\n' + kPergunta);
+      }
+      await pagina.keyboard.type('n');
+      await espera(pagina, kPausa);
+      const {linhas} = await tela(pagina);
+      const quantas = (f) => linhas.filter(f).length;
+      assert.equal(quantas((l) => l.startsWith(texto.primeiro)), 3,
+                   linhas.join('\n'));
+      assert.equal(quantas((l) => l.trimEnd() === kOpcao.trimEnd()), 1,
+                   linhas.join('\n'));
+      assert.ok(linhas.includes(kOpcao + '2 X I'), linhas.join('\n'));
+      assert.ok(!(await saida(pagina)).includes('Opcao Invalida'));
+      await pagina.semProblemas();
+    });
+  }
+});
+
 test('a 200 K line pasted at the question goes whole to the next prompt',
      async () => {
        const pagina = await abre();

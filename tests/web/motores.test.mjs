@@ -281,6 +281,30 @@ for (const motor of motoresPedidos()) {
            await pagina.semProblemas();
          });
 
+    test('a paste with CR LF line ends: each line once, at its prompt',
+         async () => {
+           const pagina = await abre();
+           await espera(pagina, kOpcao);
+           await noPagina(pagina, `colaDoMenu('1 I I\\r\\n2 X I\\r\\n')`);
+           await espera(pagina, kPergunta);
+           await pagina.digita('s');
+           await espera(pagina, kPergunta);
+           await pagina.digita('n');
+           const texto = await espera(pagina, kPausa);
+           const resultados =
+               [...texto.matchAll(/O resultado e: {2}(\w+)/g)].map((m) => m[1]);
+           assert.deepEqual(resultados, ['II', 'IX']);
+           const linhas = await tela(pagina);
+           assert.equal(
+               linhas.filter((l) => l.startsWith(kPrimeiro)).length, 2,
+               linhas.join('\n'));
+           assert.ok(
+               !linhas.some((l) => l.trimEnd() === kOpcao.trimEnd()),
+               linhas.join('\n'));
+           assert.ok(linhas.includes(kOpcao + '2 X I'), linhas.join('\n'));
+           await pagina.semProblemas();
+         });
+
     test('an Enter too many shows the prompt again; an answer bunched with the option goes on',
          async () => {
            const pagina = await abre();
