@@ -82,14 +82,16 @@ terminal.loadAddon(estado.ajuste);
 // The program compiles off the page's thread, but its bytes reach the
 // compiler, and its end the page, only in the page's own turns: in
 // WebKitGTK and Firefox, while the page made its terminal. So the page
-// yields until it has ended (or for a while, should it come slowly), and
-// then opens the terminal, starts the program and writes its first screen
-// in one piece, rather than have the prompt wait for the frame after.
+// yields until the first session's instance of it is made (or for a while,
+// should it come slowly), and then opens the terminal, starts the program
+// and writes its first screen in one piece, rather than have the prompt
+// wait for the frame after, or for the instance.
 estado.programaCompilado = pagina.sessoes.compila();
+const primeira = pagina.sessoes.preparaAPrimeira(estado);
 await Promise.all([
   vez(),
   Promise.race([
-    estado.programaCompilado.catch(() => {}),
+    primeira.programa.catch(() => {}),
     new Promise((r) => setTimeout(r, kEsperaPeloPrograma)),
   ]),
 ]);
@@ -104,7 +106,7 @@ pagina.copia.liga(estado);
 pagina.larguras.usa(estado);
 
 window.romanos = estado;
-pagina.sessoes.comeca(estado);
+pagina.sessoes.comeca(estado, primeira);
 terminal.focus();
-pagina.sessoes.guardaOSiteDepois();
+pagina.sessoes.guardaOSiteDepois(estado);
 })(window.romanosPagina ||= {});

@@ -45,16 +45,18 @@ function compila() {
                 .then((bytes) => WebAssembly.compile(bytes)));
 }
 
-// Resolves to the program, ready to run; aoFalhar(erro) if it cannot be.
-function criaPrograma(estado, meuConsole, aoFalhar) {
-  return estado.programaCompilado.then((modulo) => criaRomanos({
-    romanosConsole: meuConsole,
-    instantiateWasm(importacoes, recebe) {
-      WebAssembly.instantiate(modulo, importacoes)
-          .then((instancia) => recebe(instancia, modulo))
-          .catch(aoFalhar);
-      return {};
-    },
+// Resolves to the program, ready to run, or fails with why it cannot be.
+function criaPrograma(estado, meuConsole) {
+  return estado.programaCompilado.then((modulo) => new Promise((resolve, reject) => {
+    criaRomanos({
+      romanosConsole: meuConsole,
+      instantiateWasm(importacoes, recebe) {
+        WebAssembly.instantiate(modulo, importacoes)
+            .then((instancia) => recebe(instancia, modulo))
+            .catch(reject);
+        return {};
+      },
+    }).then(resolve, reject);
   }));
 }
 
@@ -86,6 +88,7 @@ function emLinhas(texto, colunas) {
 function encerra(estado, sessao, como) {
   if (sessao.fim !== null) return;
   sessao.fim = como;
+  ficouPronta(sessao);
   pagina.leitor.fimDaColagem(estado);
   // The blank at its end is where the cursor waits, and may stand alone.
   estado.terminal.write('\r\n' + emLinhas(kFimDaSessao.trimEnd(), estado.terminal.cols) + ' ');
@@ -111,6 +114,7 @@ function aoDesenhar(estado, sessao, meuConsole) {
     }
     if (sessao.prontaEm === null && meuConsole.escritos > 0) {
       sessao.prontaEm = performance.now();
+      ficouPronta(sessao);
       // After this write, so that the echo follows the prompt.
       setTimeout(() => {
         const guardado = sessao.guardado;
@@ -121,16 +125,25 @@ function aoDesenhar(estado, sessao, meuConsole) {
   };
 }
 
-// A session: {console, fim, prontaEm, guardado, saida, escritos}. saida is
-// the last bytes the current session wrote (null once another has started),
-// escritos how many it wrote in all, fim how it ended, guardado what was
-// typed before it first wrote, for its first read.
+// What waited for a session's first prompt goes once, after it.
+function ficouPronta(sessao) {
+  const depois = sessao.aoFicarPronta;
+  sessao.aoFicarPronta = null;
+  if (depois) setTimeout(depois, 0);
+}
+
+// A session: {console, fim, prontaEm, guardado, aoFicarPronta, saida,
+// escritos}. saida is the last bytes the current session wrote (null once
+// another has started), escritos how many it wrote in all, fim how it
+// ended, guardado what was typed before it first wrote, for its first
+// read, aoFicarPronta what waits for its first prompt.
 function novaSessao() {
   return {
     console: null,
     fim: null,
     prontaEm: null,
     guardado: '',
+    aoFicarPronta: null,
     get saida() {
       return this.console ? this.console.saida : null;
     },
@@ -140,7 +153,10 @@ function novaSessao() {
   };
 }
 
-function inicia(estado, entrada) {
+// A session made ready to start: its console, and its instance of the
+// program on the way, which the first session has made while the page
+// still makes its terminal.
+function prepara(estado, entrada) {
   const sessao = novaSessao();
   let desenha = null;
   const meuConsole = new ConsoleRomanos({
@@ -156,12 +172,19 @@ function inicia(estado, entrada) {
   });
   sessao.console = meuConsole;
   desenha = aoDesenhar(estado, sessao, meuConsole);
+  const programa = criaPrograma(estado, meuConsole);
+  // Its failure is told once the session has started.
+  programa.catch(() => {});
+  return {sessao, programa};
+}
+
+function inicia(estado, {sessao, programa}) {
   // Only the current session keeps what it wrote.
   const anterior = estado.atual;
   if (anterior) anterior.console = null;
   estado.sessoes.push(sessao);
   if (estado.sessoes.length > kSessoesGuardadas) estado.sessoes.shift();
-  estado.consoleAtual = meuConsole;
+  estado.consoleAtual = sessao.console;
   estado.programaDaSessao = null;
   // A new process knows nothing of the last one's results.
   pagina.copia.esquece(estado);
@@ -170,7 +193,7 @@ function inicia(estado, entrada) {
     encerra(estado, sessao, 'falhou');
   };
   // No command line in a page: argc 1, and argv is never read then.
-  criaPrograma(estado, meuConsole, falhou)
+  programa
       .then((programa) => {
         estado.programaDasLarguras = programa;
         estado.programaDaSessao = programa;
@@ -202,7 +225,7 @@ function aoDigitar(estado, dados) {
   const sessao = estado.atual;
   if (sessao.fim !== null) {
     estado.terminal.write('\r\n\r\n');
-    inicia(estado, null);
+    inicia(estado, prepara(estado, null));
     return;
   }
   if (sessao.prontaEm === null || sessao.guardado !== '') {
@@ -232,17 +255,20 @@ function avisaNovaLargura(estado, colunas) {
   estado.consoleAtual.acordaQuemEspera();
 }
 
-// The first session, and the ones after it, on the page's terminal.
-function comeca(estado) {
+// The first session, made ready by preparaAPrimeira, and the ones after
+// it, on the page's terminal.
+const preparaAPrimeira = (estado) => prepara(estado, entradaDaUrl());
+function comeca(estado, primeira) {
   estado.larguraAvisada = estado.terminal.cols;
   estado.terminal.onData((dados) => aoDigitar(estado, dados));
   estado.terminal.onResize(({cols}) => avisaNovaLargura(estado, cols));
-  inicia(estado, entradaDaUrl());
+  inicia(estado, primeira);
 }
 
 // Over http the site keeps a copy of itself for visits without a network;
-// that can wait until the calculator is ready. From file:// there is no
-// need, and no service worker.
+// that can wait until the calculator has written its first prompt (or its
+// first session has ended without one) and the page has loaded. From
+// file:// there is no need, and no service worker.
 function guardaOSite() {
   if (!('serviceWorker' in navigator) || window.location.protocol === 'file:') {
     return;
@@ -252,13 +278,15 @@ function guardaOSite() {
   });
 }
 
-function guardaOSiteDepois() {
-  if (document.readyState === 'complete') {
-    setTimeout(guardaOSite, 0);
-  } else {
-    window.addEventListener('load', () => setTimeout(guardaOSite, 0));
-  }
+function guardaOSiteDepois(estado) {
+  estado.atual.aoFicarPronta = () => {
+    if (document.readyState === 'complete') {
+      guardaOSite();
+    } else {
+      window.addEventListener('load', () => setTimeout(guardaOSite, 0));
+    }
+  };
 }
 
-pagina.sessoes = {compila, comeca, guardaOSiteDepois};
+pagina.sessoes = {compila, preparaAPrimeira, comeca, guardaOSiteDepois};
 })(window.romanosPagina ||= {});
