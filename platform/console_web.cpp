@@ -33,6 +33,10 @@ EM_JS(void, webEscreveSaida, (const char* texto, int tamanho), {
 EM_JS(void, webEcoa, (const char* texto, int tamanho),
       { Module.romanosConsole.ecoa(HEAPU8.slice(texto, texto + tamanho)); });
 
+EM_JS(void, webAbaixoDaLinha, (const char* bytes, int tamanho), {
+  Module.romanosConsole.abaixoDaLinha(HEAPU8.subarray(bytes, bytes + tamanho));
+});
+
 // Waiting costs an unwind and a rewind of the whole stack: what has already
 // arrived is taken without one.
 EM_JS(int, webTomaTeclas, (char* destino, int capacidade), {
@@ -136,8 +140,10 @@ class Pagina final : public console::TelaEditavel {
   }
 
   // The page ends the program itself on its signal keys, and nothing
-  // stops it.
-  void abaixoDaLinha(const char*, std::size_t) override {}
+  // stops it: it writes these first.
+  void abaixoDaLinha(const char* bytes, std::size_t tamanho) override {
+    webAbaixoDaLinha(bytes, static_cast<int>(tamanho));
+  }
 
   int colunas() override { return gColunas > 0 ? gColunas : webColunas(); }
 

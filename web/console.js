@@ -165,6 +165,10 @@ class ConsoleRomanos {
     // The program's last calculation, until the text that answers it is
     // written: the program tells of it before it sends that text on.
     this.calculoPorEscrever = null;
+    // What takes the cursor below the line being edited, as the program
+    // last told: written before the signal key's ^X, so that it and the
+    // page's own words land under the line, not over it.
+    this.abaixo = '';
   }
 
   // Each as its byte. What was typed before the program said its signal
@@ -206,6 +210,12 @@ class ConsoleRomanos {
       if (bytes[i] === interrompe || bytes[i] === sai) return i;
     }
     return bytes.length;
+  }
+
+  // Each time the program has drawn its line, ASCII bytes: '' when no line
+  // is being edited.
+  abaixoDaLinha(bytes) {
+    this.abaixo = String.fromCharCode(...bytes);
   }
 
   // When the program has done a calculation.
@@ -317,7 +327,7 @@ class ConsoleRomanos {
     this.interrompido = true;
     // Paste marking goes with the program.
     this.desenha(
-        '^' + String.fromCharCode(byte + 0x40) + '\r\n' +
+        this.abaixo + '^' + String.fromCharCode(byte + 0x40) + '\r\n' +
         (this.colagem?.desligada ?? ''));
     this.aoInterromper();
   }

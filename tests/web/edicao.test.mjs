@@ -259,6 +259,33 @@ test('Ctrl-\\ ends the program as Ctrl-C does', async () => {
   await pagina.semProblemas();
 });
 
+// With the cursor inside a line that takes several rows, the signal key's
+// ^C and the page's own words go below the whole line, which stays as the
+// program drew it.
+test('Ctrl-C inside a wrapped line ends below the whole line', async () => {
+  const pagina = await abre();
+  await espera(pagina, kOpcao);
+  const linha = '1 ' + 'I'.repeat(300);
+  await pagina.keyboard.type(linha);
+  await pagina.keyboard.press('Home');
+  // The cursor back at the line's start: the program has taken every key.
+  await pagina.waitForFunction((prompt) => {
+    const b = window.romanos.terminal.buffer.active;
+    return b.cursorX === prompt.length &&
+        b.getLine(b.baseY + b.cursorY).translateToString().startsWith(prompt);
+  }, kOpcao, {timeout: prazo()});
+  await pagina.keyboard.press('Control+c');
+  await pagina.waitForFunction(
+      () => window.romanos.atual.fim !== null, null, {timeout: prazo()});
+  const {linhas} = await tela(pagina);
+  const primeira = linhas.findLastIndex((l) => l.startsWith(kOpcao));
+  const sinal = linhas.indexOf('^C', primeira);
+  assert.ok(sinal > primeira, linhas.join('\n'));
+  assert.equal(linhas.slice(primeira, sinal).join(''), kOpcao + linha,
+               linhas.join('\n'));
+  await pagina.semProblemas();
+});
+
 // xterm passes on whatever a paste holds inside the markers it puts around
 // it; none of it may end the paste, keep it open, or answer the question.
 describe('a paste holding markers or Esc', () => {
