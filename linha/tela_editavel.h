@@ -49,6 +49,8 @@ class TelaEditavel {
 
   // How many columns the display has; 0 when it is not known.
   virtual int colunas() = 0;
+  // How many rows; 0 when not known.
+  virtual int linhas() = 0;
 
   // Whether the display takes escape sequences to move its cursor and
   // clear its rows: not a dumb terminal, nor an editor's shell buffer.

@@ -383,6 +383,12 @@ class Terminal final : public console::TelaEditavel {
     return tamanho.ws_col;
   }
 
+  int linhas() override {
+    winsize tamanho;
+    if (ioctl(gTerminal, TIOCGWINSZ, &tamanho) != 0) return 0;
+    return tamanho.ws_row;
+  }
+
   bool aceitaEscapes() override { return gAceitaEscapes; }
 
   // The terminals that say who they are and are known to wrap again.

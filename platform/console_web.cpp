@@ -52,6 +52,7 @@ EM_JS(int, webDeveCeder, (),
       { return Module.romanosConsole.deveCeder() ? 1 : 0; });
 
 EM_JS(int, webColunas, (), { return Module.romanosConsole.colunas(); });
+EM_JS(int, webLinhas, (), { return Module.romanosConsole.linhas(); });
 
 // The page strips the markers out of what is pasted, and puts the terminal's
 // paste marking off when Ctrl-C ends the program: it learns them here.
@@ -146,6 +147,7 @@ class Pagina final : public console::TelaEditavel {
   }
 
   int colunas() override { return gColunas > 0 ? gColunas : webColunas(); }
+  int linhas() override { return webLinhas(); }
 
   bool aceitaEscapes() override { return true; }
 

@@ -107,6 +107,7 @@ class TelaRoteirizada final : public TelaEditavel {
     roteiro.abaixoDaLinha.assign(bytes, tamanho);
   }
   int colunas() override { return roteiro.colunas; }
+  int linhas() override { return roteiro.linhasDaTela; }
   bool aceitaEscapes() override { return roteiro.aceitaEscapes; }
   bool refluiAoRedimensionar() override { return roteiro.reflui; }
   Medida mede(const char* grafema, std::size_t n) override {

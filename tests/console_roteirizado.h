@@ -29,9 +29,10 @@ struct ConsoleRoteirizado {
   bool editaLinhas = false;
   bool utf8 = false;
   console::Edicao edicao;
-  // The display: its width (0, not known), and whether it takes escape
-  // sequences.
+  // The display: its width and its rows (0, not known), and whether it
+  // takes escape sequences.
   int colunas = 80;
+  int linhasDaTela = 0;
   bool aceitaEscapes = true;
   bool reflui = false;
   // How the display answers where it draws a grapheme and where its

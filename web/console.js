@@ -131,7 +131,8 @@ class ConsoleRomanos {
   // teclas: the keys as known before the program says them, if they are.
   // entrada: bytes for standard input as from a pipe, with no keyboard;
   // null for a keyboard.
-  // colunas(): how wide the screen is, 0 if not known.
+  // colunas(), linhas(): how wide and how tall the screen is, 0 if not
+  // known.
   // guarda: how many of the last bytes written to keep in saida.
   constructor({
     desenha,
@@ -141,6 +142,7 @@ class ConsoleRomanos {
     teclas = null,
     entrada = null,
     colunas = () => 0,
+    linhas = () => 0,
     guarda = kSaidaGuardada,
   }) {
     this.desenha = desenha;
@@ -149,6 +151,7 @@ class ConsoleRomanos {
     this.aoConhecerTeclas = aoConhecerTeclas;
     this.entrada = entrada;
     this.colunasDaTela = colunas;
+    this.linhasDaTela = linhas;
     this.posicaoNaEntrada = 0;
     this.escrita = new Cauda(guarda);
     this.interrompido = false;
@@ -239,6 +242,10 @@ class ConsoleRomanos {
 
   colunas() {
     return this.colunasDaTela() | 0;
+  }
+
+  linhas() {
+    return this.linhasDaTela() | 0;
   }
 
   // What the program wrote, byte for byte: its last bytes (all of them

@@ -169,6 +169,7 @@ function prepara(estado, entrada) {
     teclas: estado.teclas,
     entrada,
     colunas: () => estado.terminal.cols,
+    linhas: () => estado.terminal.rows,
   });
   sessao.console = meuConsole;
   desenha = aoDesenhar(estado, sessao, meuConsole);
