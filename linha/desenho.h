@@ -27,6 +27,30 @@ Quadro desenha(const Linha& linha, const Aparencia& aparencia,
                bool ecoDeControle, std::size_t largura,
                std::size_t linhaDoCursor, bool emLinhaNova = false);
 
+// Whether the line, laid out at largura, takes more rows than the screen
+// has (altura): then the screen shows only some of them, and it is drawn
+// by desenhaNaJanela.
+bool maisAltaQueATela(const Linha& linha, const Aparencia& aparencia,
+                      bool ecoDeControle, std::size_t largura,
+                      std::size_t altura);
+
+// Where the cursor is before a line is drawn on a window: in the window
+// (janela.aberta), on the line's rows with its prompt on the screen, on a
+// fresh row of its own, or anywhere, the screen's rows no longer the
+// line's, to be drawn again from the screen's top.
+enum class Partida { janela, prompt, linhaNova, topo };
+
+// What to send to draw the line on a screen of janela.altura rows, the
+// cursor at cursor (a cell of the line's rows), the text the same as last
+// drawn up to the byte mudouDesde (its size or more: all of it). Only the
+// rows of the window are written: those that come into it as it moves to
+// keep the cursor in it, and those from the first that changed down. A
+// line that fits the screen is drawn whole, its prompt on the screen, and
+// the window is closed. janela is where the window is after.
+Quadro desenhaNaJanela(const Linha& linha, const Aparencia& aparencia,
+                       bool ecoDeControle, std::size_t largura, Posicao cursor,
+                       std::size_t mudouDesde, Partida partida, Janela& janela);
+
 // Where the text from inicio to fim of texto leaves the cursor, drawn from
 // p; the bytes that draw it go to bytes when not null.
 Posicao percorre(const std::string& texto, std::size_t inicio, std::size_t fim,

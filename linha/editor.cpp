@@ -2,6 +2,8 @@
 // draws it.
 #include "linha/editor.h"
 
+#include <algorithm>
+
 #include "linha/desenho.h"
 #include "linha/utf8.h"
 
@@ -44,7 +46,8 @@ std::size_t maisLargo(const std::string& grafema) {
 Editor::Editor(const console::Edicao& edicao, const Aparencia& aparencia)
     : edicao_(edicao), aparencia_(aparencia) {}
 
-void Editor::comeca(const std::string& prompt, std::size_t largura) {
+void Editor::comeca(const std::string& prompt, std::size_t largura,
+                    std::size_t altura) {
   linha_.prompt = prompt;
   linha_.texto.clear();
   linha_.cursor = 0;
@@ -57,6 +60,12 @@ void Editor::comeca(const std::string& prompt, std::size_t largura) {
   naTela_ = fim_;
   if (aparencia_.escapes) fim_ = saiDaMargem(fim_, largura_, eco_);
   cursor_ = fim_;
+  desenhado_.clear();
+  janela_ = Janela{};
+  janela_.altura = altura;
+  alturaNova_ = false;
+  janelaDoTopo_ = false;
+  segueOFim();
 }
 
 Posicao Editor::fimDoPrompt() const {
@@ -76,6 +85,7 @@ std::string Editor::tiraEco() {
   std::string r;
   r.swap(eco_);
   naTela_ = cursor_;
+  janelaNaTela_ = janela_;
   if (!edicao_.eco) r.clear();
   return r;
 }
@@ -379,6 +389,8 @@ void Editor::insere(const char* bytes, std::size_t tamanho) {
                   edicao_.ecoDeControle, largura_, &eco_);
   if (aparencia_.escapes) fim_ = saiDaMargem(fim_, largura_, eco_);
   cursor_ = fim_;
+  desenhado_.append(bytes, tamanho);
+  segueOFim();
 }
 
 void Editor::insereTrecho(const std::string& trecho) {
@@ -412,6 +424,7 @@ void Editor::apagaAntes() {
   for (std::size_t i = antes.coluna; i < fim_.coluna; ++i) eco_ += "\b \b";
   fim_ = antes;
   cursor_ = fim_;
+  desenhado_.resize(linha_.texto.size());
 }
 
 // At the end of a short line, a kill erases as the terminal's own erase
@@ -499,6 +512,10 @@ void Editor::limpaATela() {
   if (aparencia_.escapes) {
     eco_ += "\x1b[H\x1b[2J";
     cursor_ = Posicao{};
+    // A line taller than the screen: only the rows the screen holds.
+    janela_.aberta = false;
+    janelaDoTopo_ = maisAltaQueATela(linha_, aparencia_, edicao_.ecoDeControle,
+                                     largura_, janela_.altura);
   }
   redesenha();
 }
@@ -512,6 +529,7 @@ void Editor::mostraHistorico(std::size_t indice) {
 }
 
 void Editor::redimensiona(std::size_t largura, int colunaDoCursor) {
+  if (redimensionaJanela(largura)) return;
   if (largura == largura_) return;
   if (!aparencia_.escapes) {
     // Nothing drawn can be redrawn in place: the line stays as it is.
@@ -605,15 +623,99 @@ void Editor::aprende(const std::string& grafema,
   if (!medida.escreveu) return;
   eco_.clear();
   cursor_ = naTela_;
+  // The window as that echo left it; what was drawn of the text since is
+  // not known.
+  janela_ = janelaNaTela_;
+  desenhado_.clear();
   redesenha();
 }
 
 void Editor::redesenha(bool emLinhaNova) {
+  if (redesenhaNaJanela(emLinhaNova)) return;
   const Quadro q = desenha(linha_, aparencia_, edicao_.ecoDeControle, largura_,
                            cursor_.linha, emLinhaNova);
   eco_ += q.bytes;
   cursor_ = q.cursor;
   fim_ = q.fim;
+}
+
+// --- A line taller than the screen ---
+
+void Editor::conheceAltura(std::size_t altura) {
+  alturaNova_ = altura != janela_.altura;
+  janela_.altura = altura;
+}
+
+// Text drawn at the end as it came: a line taller than the screen scrolled
+// it, and its end is at the screen's bottom.
+void Editor::segueOFim() {
+  const std::size_t altura = janela_.altura;
+  if (altura == 0 || !aparencia_.escapes || largura_ == 0) return;
+  if (fim_.linha + 1 <= (janela_.aberta ? janela_.topo + altura : altura)) {
+    return;
+  }
+  janela_.aberta = true;
+  janela_.topo = fim_.linha + 1 - altura;
+}
+
+// A line taller than the screen, or the window onto one, is drawn on the
+// window; one that fits, with its prompt on the screen, as any other.
+// Whatever draws it, the text drawn is the text now.
+bool Editor::redesenhaNaJanela(bool emLinhaNova) {
+  std::size_t mudouDesde = std::string::npos;
+  if (linha_.texto != desenhado_) {
+    const auto diferente = std::mismatch(
+        desenhado_.begin(),
+        desenhado_.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                 desenhado_.size(), linha_.texto.size())),
+        linha_.texto.begin());
+    mudouDesde = static_cast<std::size_t>(diferente.first - desenhado_.begin());
+  }
+  desenhado_ = linha_.texto;
+  const bool doTopo = janelaDoTopo_;
+  janelaDoTopo_ = false;
+  if (janela_.altura == 0 || !aparencia_.escapes || largura_ == 0) return false;
+  Partida partida = Partida::prompt;
+  if (emLinhaNova) {
+    partida = Partida::linhaNova;
+  } else if (doTopo) {
+    partida = Partida::topo;
+  } else if (janela_.aberta) {
+    partida = Partida::janela;
+  }
+  if ((partida == Partida::prompt || partida == Partida::linhaNova) &&
+      !maisAltaQueATela(linha_, aparencia_, edicao_.ecoDeControle, largura_,
+                        janela_.altura)) {
+    janela_.aberta = false;
+    return false;
+  }
+  const Quadro q =
+      desenhaNaJanela(linha_, aparencia_, edicao_.ecoDeControle, largura_,
+                      cursor_, mudouDesde, partida, janela_);
+  eco_ += q.bytes;
+  cursor_ = q.cursor;
+  fim_ = q.fim;
+  return true;
+}
+
+// A change of size with the window open, or that leaves the line taller
+// than the screen: where the terminal put the rows is not known, and the
+// window is drawn again from the screen's top.
+bool Editor::redimensionaJanela(std::size_t largura) {
+  const bool alturaNova = alturaNova_;
+  alturaNova_ = false;
+  if (janela_.altura == 0 || !aparencia_.escapes || largura == 0) return false;
+  if (largura == largura_ && !alturaNova) return false;
+  if (!janela_.aberta &&
+      !maisAltaQueATela(linha_, aparencia_, edicao_.ecoDeControle, largura,
+                        janela_.altura)) {
+    return false;
+  }
+  largura_ = largura;
+  janela_.aberta = false;
+  janelaDoTopo_ = true;
+  redesenha();
+  return true;
 }
 
 std::size_t Editor::anterior(std::size_t fim) const {

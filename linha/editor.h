@@ -47,6 +47,16 @@ struct Posicao {
   std::size_t coluna = 0;
 };
 
+// The screen as a window onto a line taller than it: its rows (0 when not
+// known), and, once the line's rows are more than that, which of them is
+// at its top. A line that fits is drawn whole, from its prompt, which is
+// then on the screen.
+struct Janela {
+  std::size_t altura = 0;
+  bool aberta = false;
+  std::size_t topo = 0;
+};
+
 // What a key does to the line; editor.cpp binds the keys to them.
 enum class Acao : int;
 
@@ -59,8 +69,10 @@ class Editor {
   // A new line behind what its row already shows (the prompt, as the
   // display shows it), with the cursor after it: shown there by the
   // terminal, or, when standard output is not the terminal, by whatever it
-  // goes through (romanos | tee log).
-  void comeca(const std::string& prompt, std::size_t largura);
+  // goes through (romanos | tee log). altura: the screen's rows, 0 when
+  // not known.
+  void comeca(const std::string& prompt, std::size_t largura,
+              std::size_t altura = 0);
 
   // A key: a character typed, an editing key, or a change of width.
   Fim aplica(const console::Tecla& tecla);
@@ -97,6 +109,9 @@ class Editor {
   // was on: nothing is sent that was drawn by a guess the answer makes
   // wrong.
   void aprende(const std::string& grafema, const console::Medida& medida);
+  // How many rows the screen has now, 0 when not known: told before
+  // redimensiona.
+  void conheceAltura(std::size_t altura);
   // Back from a stop: the cursor is on a fresh row.
   void retomado();
   // The keyboard is gone: what was typed is handed over.
@@ -106,6 +121,7 @@ class Editor {
   const console::Edicao& edicao() const { return edicao_; }
   const Aparencia& aparencia() const { return aparencia_; }
   std::size_t largura() const { return largura_; }
+  const Janela& janela() const { return janela_; }
   bool literal() const { return literal_; }
   // The line handed over by the last key that ended one: with its line end
   // after Enter, without one after Ctrl-D.
@@ -142,6 +158,9 @@ class Editor {
   void limpaATela();
   void mostraHistorico(std::size_t indice);
   void redesenha(bool emLinhaNova = false);
+  bool redesenhaNaJanela(bool emLinhaNova);
+  bool redimensionaJanela(std::size_t largura);
+  void segueOFim();
   std::size_t anterior(std::size_t fim) const;
   std::size_t seguinte(std::size_t inicio) const;
   std::size_t palavraAntes(std::size_t de) const;
@@ -162,6 +181,14 @@ class Editor {
   // was taken (kPerguntas then).
   std::map<std::string, int> perguntados_;
   bool refluxoSabido_ = false;
+  // The text as last drawn, to redraw from where it changed.
+  std::string desenhado_;
+  Janela janela_;
+  Janela janelaNaTela_;  // as the echo last taken left it
+  bool alturaNova_ = false;
+  // The rows on the screen are not the window's (cleared, or rewrapped by
+  // a resize): the window is drawn again from the screen's top.
+  bool janelaDoTopo_ = false;
   bool literal_ = false;
   bool editando_ = false;  // from comeca to the key that ends the line
   std::string pronta_;

@@ -140,13 +140,21 @@ void LinhaNoConsole::redimensiona() {
   editor_.redimensiona(largura, coluna);
 }
 
+std::size_t LinhaNoConsole::linhas() const {
+  const int n = linhas_.conforme(
+      [](console::LinhaPropria&) { return 0; },
+      [](console::TelaEditavel& tela) { return tela.linhas(); });
+  return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
 // Edits one line at the prompt now on the screen, from what was typed
 // ahead and then the keys, until it ends: the editor then has the line to
 // hand over, with its line end after Enter, without one after Ctrl-D.
 editor::Editor::Fim LinhaNoConsole::editaLinha() {
   using Fim = editor::Editor::Fim;
   saida_.descarrega();
-  editor_.comeca(linhaAtual_.exibida(editor_.aparencia().utf8), colunas());
+  editor_.comeca(linhaAtual_.exibida(editor_.aparencia().utf8), colunas(),
+                 linhas());
   medeDisputados();
   for (;;) {
     Fim fim = Fim::nao;
@@ -188,6 +196,7 @@ editor::Editor::Fim LinhaNoConsole::editaLinha() {
         return editor_.fimDoTeclado();
       }
       if (digitada->tecla.tipo == console::Tecla::redimensiona) {
+        editor_.conheceAltura(linhas());
         redimensiona();
       } else {
         fim = editor_.aplica(digitada->tecla);

@@ -38,6 +38,7 @@ class LinhaNoConsole {
   std::size_t colunas() const;
   void medeDisputados();
   void redimensiona();
+  std::size_t linhas() const;
   void terminadaNaTela(const char* linha, std::size_t tamanho);
 
   Saida& saida_;

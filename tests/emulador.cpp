@@ -32,6 +32,15 @@ Emulador::Emulador(int colunas, int linhas, bool comoTerminal)
   vt_ = vterm_new(linhas, colunas);
   vterm_set_utf8(vt_, 1);
   tela_ = vterm_obtain_screen(vt_);
+  static const VTermScreenCallbacks kRetorno = [] {
+    VTermScreenCallbacks r{};
+    r.sb_pushline = [](int, const VTermScreenCell*, void* emulador) {
+      ++static_cast<Emulador*>(emulador)->empurradas_;
+      return 1;
+    };
+    return r;
+  }();
+  vterm_screen_set_callbacks(tela_, &kRetorno, this);
   vterm_screen_reset(tela_, 1);
 }
 

@@ -43,6 +43,8 @@ class Emulador {
   // The row's text, empty cells as spaces, with none at its end.
   std::string texto(int linha) const;
   VTermPos cursor() const;
+  // How many rows have scrolled off the top into the scrollback.
+  int empurradas() const { return empurradas_; }
   // Where each written character is, in order, from row de on.
   std::vector<Celula> posicoes(int de) const;
   // All that is written from row de on, cell by cell; empty cells are
@@ -58,6 +60,7 @@ class Emulador {
   int colunas_;
   int linhas_;
   bool comoTerminal_;
+  int empurradas_ = 0;
 };
 
 #endif

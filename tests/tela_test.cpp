@@ -923,4 +923,320 @@ INSTANTIATE_TEST_SUITE_P(
              std::to_string(std::get<1>(caso.param));
     });
 
+// --- A line taller than the screen: the screen is a window onto it ---
+
+// What a key may write on a line taller than the screen.
+enum class Custo {
+  // At most the window's cells and the escapes around them, and nothing
+  // scrolls into the scrollback.
+  janela,
+  // The same, but the window went down by line feeds, as a line typed
+  // there would scroll.
+  desce,
+  // The line drawn whole: pasted, or just grown taller than the screen.
+  linha,
+};
+
+struct PassoAlto {
+  std::string teclas;  // each key checked on its own
+  Custo custo = Custo::janela;
+  int colunas = 0;  // a new width, instead of keys
+};
+
+PassoAlto colagemAlta() {
+  std::string texto;
+  for (int i = 0; i < 60; ++i) texto += "ABCDEFGHIJ";
+  return PassoAlto{texto, Custo::linha};
+}
+// Ideographs of two columns among letters of one: at an odd width some
+// do not fit what is left of a row.
+PassoAlto colagemLarga() {
+  std::string texto;
+  for (int i = 0; i < 120; ++i) texto += "\u6f22A\u5b57";
+  return PassoAlto{texto, Custo::linha};
+}
+PassoAlto teclas(const std::string& t, Custo custo = Custo::janela) {
+  return PassoAlto{t, custo};
+}
+PassoAlto repete(const std::string& tecla, int n, Custo custo = Custo::janela) {
+  std::string t;
+  for (int i = 0; i < n; ++i) t += tecla;
+  return PassoAlto{t, custo};
+}
+// The line ends; the next prompt and a new line follow it.
+const PassoAlto kEnter = PassoAlto{"\r", Custo::desce};
+
+class SessaoAlta {
+ public:
+  SessaoAlta(int colunas, int altura)
+      : tela_(colunas, altura),
+        altura_(altura),
+        editor_(console::Edicao(), aparencia()) {
+    for (const std::string& l : kAcima) tela_.escreve(l + "\n");
+    novaLinha();
+  }
+
+  // Keys one at a time, each checked: called under ASSERT_NO_FATAL_FAILURE.
+  void aplica(const PassoAlto& passo, const std::string& contexto) {
+    if (passo.colunas > 0) {
+      tela_.redimensiona(passo.colunas);
+      editor_.conheceAltura(static_cast<std::size_t>(altura_));
+      editor_.redimensiona(static_cast<std::size_t>(passo.colunas));
+      ASSERT_NO_FATAL_FAILURE(escreve(Custo::janela, contexto));
+      ASSERT_NO_FATAL_FAILURE(confere(contexto));
+      return;
+    }
+    const auto* b = reinterpret_cast<const unsigned char*>(passo.teclas.data());
+    std::size_t i = 0;
+    while (i < passo.teclas.size()) {
+      console::Tecla tecla;
+      const std::size_t n =
+          decodificaVt(b + i, passo.teclas.size() - i, true, true, tecla);
+      const std::string oQue =
+          contexto + ", a tecla " +
+          testing::PrintToString(passo.teclas.substr(i, n)) + " no byte " +
+          std::to_string(i);
+      i += n;
+      const std::string antes = editor_.linha().texto;
+      const editor::Editor::Fim fim = editor_.aplica(tecla);
+      ASSERT_NO_FATAL_FAILURE(escreve(passo.custo, oQue));
+      if (fim == editor::Editor::Fim::linha) {
+        ASSERT_EQ(editor_.pronta(), antes + "\n") << oQue;
+        ASSERT_NO_FATAL_FAILURE(confereOFim(antes, oQue));
+        novaLinha();
+        continue;
+      }
+      ASSERT_NO_FATAL_FAILURE(confere(oQue));
+    }
+  }
+
+ private:
+  static editor::Aparencia aparencia() {
+    editor::Aparencia a;
+    a.utf8 = true;
+    return a;
+  }
+
+  std::size_t colunas() const {
+    return static_cast<std::size_t>(tela_.colunas());
+  }
+
+  void novaLinha() {
+    tela_.escreve(kPrompt);
+    editor_.comeca(kPrompt, colunas(), static_cast<std::size_t>(altura_));
+    tela_.escreve(editor_.tiraEco());
+  }
+
+  // What the key wrote, within what its kind may write.
+  void escreve(Custo custo, const std::string& contexto) {
+    const std::string eco = editor_.tiraEco();
+    const int empurradas = tela_.empurradas();
+    tela_.escreve(eco);
+    if (custo == Custo::linha) return;
+    // What the screen holds now, and the escapes that put it there.
+    std::size_t naTela = 0;
+    for (int l = 0; l < altura_; ++l) naTela += tela_.texto(l).size();
+    EXPECT_LE(eco.size(), naTela + 12 * static_cast<std::size_t>(altura_) + 16)
+        << contexto << ": " << testing::PrintToString(eco);
+    if (custo == Custo::janela) {
+      EXPECT_EQ(tela_.empurradas(), empurradas)
+          << contexto << ": rows scrolled into the scrollback";
+    }
+  }
+
+  // The line laid out whole, row by row, as a terminal wraps it: ASCII in
+  // a cell, the ideographs of these tests in two, and one that does not
+  // fit what is left of a row at the start of the next; and the cell of
+  // the character at the cursor, or of the next after the end.
+  struct Disposta {
+    std::vector<std::string> linhas;
+    int linhaDoCursor = 0;
+    int colunaDoCursor = 0;
+  };
+  Disposta dispoe(const std::string& texto, std::size_t cursor) const {
+    const std::string tudo = kPrompt + texto;
+    const std::size_t noCursor = kPrompt.size() + cursor;
+    const int largura = tela_.colunas();
+    Disposta d;
+    d.linhas.emplace_back();
+    int linha = 0;
+    int coluna = 0;
+    for (std::size_t i = 0;;) {
+      const bool noFim = i == tudo.size();
+      const bool ascii = noFim || static_cast<unsigned char>(tudo[i]) < 0x80;
+      const int w = ascii ? 1 : 2;
+      if (coluna + w > largura) {
+        ++linha;
+        coluna = 0;
+        d.linhas.emplace_back();
+      }
+      if (i == noCursor) {
+        d.linhaDoCursor = linha;
+        d.colunaDoCursor = coluna;
+      }
+      if (noFim) break;
+      const std::size_t n = ascii ? 1 : 3;
+      d.linhas.back() += tudo.substr(i, n);
+      coluna += w;
+      i += n;
+    }
+    for (std::string& l : d.linhas) l.erase(l.find_last_not_of(' ') + 1);
+    if (d.linhas.back().empty() && d.linhaDoCursor < linha) d.linhas.pop_back();
+    return d;
+  }
+
+  // Every row of the screen is the row of the line the cursor's row makes
+  // it, the cursor on the cell of the character at the cursor; a line that
+  // fits has all its rows on the screen.
+  void confere(const std::string& contexto) const {
+    const editor::Linha& linha = editor_.linha();
+    const Disposta d = dispoe(linha.texto, linha.cursor);
+    const VTermPos c = tela_.cursor();
+    ASSERT_EQ(c.col, d.colunaDoCursor) << contexto << "\n" << tela_.retrato();
+    const int topo = d.linhaDoCursor - c.row;
+    if (static_cast<int>(d.linhas.size()) <= altura_) {
+      ASSERT_LE(topo, 0) << contexto << ": the prompt is off the screen\n"
+                         << tela_.retrato();
+    } else {
+      ASSERT_GE(topo, 0) << contexto << "\n" << tela_.retrato();
+    }
+    for (int l = 0; l < altura_; ++l) {
+      const int naLinha = topo + l;
+      if (naLinha < 0) continue;
+      const std::string esperada =
+          naLinha < static_cast<int>(d.linhas.size())
+              ? d.linhas[static_cast<std::size_t>(naLinha)]
+              : "";
+      ASSERT_EQ(tela_.texto(l), esperada)
+          << contexto << ": row " << l << " of the screen\n"
+          << tela_.retrato();
+    }
+  }
+
+  // After Enter, the line's last row is right above the cursor, at the
+  // start of its row.
+  void confereOFim(const std::string& texto, const std::string& contexto) {
+    const Disposta d = dispoe(texto, texto.size());
+    const VTermPos c = tela_.cursor();
+    ASSERT_EQ(c.col, 0) << contexto << "\n" << tela_.retrato();
+    ASSERT_GT(c.row, 0) << contexto << "\n" << tela_.retrato();
+    ASSERT_EQ(tela_.texto(c.row - 1), d.linhas.back()) << contexto << "\n"
+                                                       << tela_.retrato();
+    ASSERT_EQ(tela_.texto(c.row), "") << contexto << "\n" << tela_.retrato();
+  }
+
+  Emulador tela_;
+  int altura_;
+  editor::Editor editor_;
+};
+
+struct CasoAlto {
+  const char* nome;
+  std::vector<PassoAlto> passos;
+};
+
+struct Tamanho {
+  int colunas;
+  int altura;
+};
+
+class LinhaAlta : public testing::TestWithParam<std::tuple<CasoAlto, Tamanho>> {
+};
+
+TEST_P(LinhaAlta, ATelaEUmaJanelaSobreALinha) {
+  const CasoAlto& caso = std::get<0>(GetParam());
+  const Tamanho tamanho = std::get<1>(GetParam());
+  SessaoAlta s(tamanho.colunas, tamanho.altura);
+  for (std::size_t i = 0; i < caso.passos.size(); ++i) {
+    ASSERT_NO_FATAL_FAILURE(
+        s.aplica(caso.passos[i], "no passo " + std::to_string(i)));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tela, LinhaAlta,
+    testing::Combine(
+        testing::Values(
+            CasoAlto{"inicio_v_fim_apaga_enter",
+                     {colagemAlta(), teclas(kInicio), teclas("V"), teclas(kFim),
+                      teclas(kApaga), kEnter}},
+            // Across the window's top a row at a time, then across its
+            // bottom, and Enter from the middle goes down to the end.
+            CasoAlto{
+                "pelas_bordas_da_janela",
+                {colagemAlta(), repete(kEsquerda, 400),
+                 repete(kDireita, 130, Custo::desce), teclas("Q"), kEnter}},
+            CasoAlto{"apaga_e_troca_no_meio",
+                     {colagemAlta(), teclas(kInicio), repete(kDireita, 45),
+                      teclas("\x1b[3~"), teclas(kApaga), teclas("\x14"),
+                      teclas("\x17"),
+                      teclas("\x1b"
+                             "d"),
+                      teclas("XYZ"), teclas("\x1b[1;5D"), kEnter}},
+            // Killed to a line that fits, its prompt comes back on the
+            // screen; given back, it is taller again.
+            CasoAlto{
+                "fica_curta_e_alta_de_novo",
+                {colagemAlta(), repete(kEsquerda, 500), teclas("\x0b"),
+                 teclas("X"), teclas("\x19", Custo::linha),
+                 repete(kEsquerda, 3), teclas("\x15"), teclas("XV"), kEnter}},
+            CasoAlto{"ctrl_l",
+                     {colagemAlta(), teclas(kInicio), repete(kDireita, 100),
+                      teclas("\x0c"), teclas("Q"), teclas(kFim, Custo::desce),
+                      teclas("\x0c"), teclas(kInicio), teclas("\x0c"), kEnter}},
+            CasoAlto{
+                "muda_de_largura",
+                {colagemAlta(), teclas(kInicio), repete(kDireita, 30),
+                 PassoAlto{"", Custo::janela, 30}, teclas("Q"),
+                 PassoAlto{"", Custo::janela, 60}, teclas(kFim, Custo::desce),
+                 PassoAlto{"", Custo::janela, 200}, teclas(kEsquerda),
+                 PassoAlto{"", Custo::janela, 40}, kEnter}},
+            CasoAlto{"ideogramas_na_margem",
+                     {colagemLarga(), teclas(kInicio), teclas("V"),
+                      repete(kDireita, 70, Custo::desce), teclas(kApaga),
+                      repete(kEsquerda, 30), teclas("\x0c"),
+                      teclas(kFim, Custo::desce), kEnter}},
+            CasoAlto{"historico",
+                     {colagemAlta(), kEnter, teclas("XV"),
+                      teclas("\x1b[A", Custo::linha), teclas(kInicio),
+                      teclas("\x1b[B"), teclas("\x1b[A", Custo::linha),
+                      teclas("\x1b[D"), kEnter}}),
+        testing::Values(Tamanho{40, 8}, Tamanho{23, 5})),
+    [](const testing::TestParamInfo<std::tuple<CasoAlto, Tamanho>>& caso) {
+      const Tamanho tam = std::get<1>(caso.param);
+      return std::string(std::get<0>(caso.param).nome) + "_" +
+             std::to_string(tam.colunas) + "x" + std::to_string(tam.altura);
+    });
+
+// A line that fits the screen is drawn as it is where the screen's height
+// is not known, key for key.
+TEST(Tela, LinhaQueCabeComoSemAAltura) {
+  const std::vector<std::string> teclas = {kLonga,    kInicio, "V",    kDireita,
+                                           kEsquerda, "\x0b",  "\x19", "\x0c",
+                                           "\x1b[A",  kFim,    kApaga, "\x17"};
+  editor::Aparencia aparencia;
+  aparencia.utf8 = true;
+  editor::Editor semAltura(console::Edicao(), aparencia);
+  editor::Editor comAltura(console::Edicao(), aparencia);
+  semAltura.comeca(kPrompt, 20);
+  comAltura.comeca(kPrompt, 20, 6);
+  EXPECT_EQ(comAltura.tiraEco(), semAltura.tiraEco());
+  for (const std::string& t : teclas) {
+    const auto* b = reinterpret_cast<const unsigned char*>(t.data());
+    std::size_t i = 0;
+    while (i < t.size()) {
+      console::Tecla tecla;
+      i += decodificaVt(b + i, t.size() - i, true, true, tecla);
+      semAltura.aplica(tecla);
+      comAltura.aplica(tecla);
+      ASSERT_EQ(comAltura.tiraEco(), semAltura.tiraEco())
+          << testing::PrintToString(t);
+    }
+  }
+  semAltura.redimensiona(30);
+  comAltura.conheceAltura(6);
+  comAltura.redimensiona(30);
+  EXPECT_EQ(comAltura.tiraEco(), semAltura.tiraEco());
+}
+
 }  // namespace
