@@ -8,9 +8,11 @@
 
 #include <chrono>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 
+#include "linha/colagem_vt.h"
 #include "tests/emulador.h"
 #include "tests/sessoes.h"
 #include "tests/terminal.h"
@@ -623,5 +625,77 @@ INSTANTIATE_TEST_SUITE_P(TelaNoTerminal, SemLinha,
                          [](const testing::TestParamInfo<const char*>& caso) {
                            return std::string(caso.param);
                          });
+
+// A line of 10,000 characters at a screen of 40 columns and 20 rows: the
+// screen is a window onto its rows, the cursor always in it, and a key in
+// the middle writes the window's rows at most, not the line again.
+TEST(TelaNoTerminal, LinhaMaisAltaQueATela) {
+  static constexpr int kColunas = 40;
+  static constexpr int kAltura = 20;
+  Terminal t({kPrograma}, {"LC_ALL=C.UTF-8"}, false, kColunas, kAltura);
+  auto agora = [&t] {
+    auto e = std::make_unique<Emulador>(kColunas, kAltura, false);
+    e->escreve(t.tela());
+    return e;
+  };
+  // Reads the screen until the cursor is on the cell of the character at
+  // byte cursor of texto, or after its end, and every row of the screen is
+  // the row of the line laid out whole that the cursor's row makes it.
+  auto mostra = [&](const std::string& texto, std::size_t cursor,
+                    const std::string& oQue) {
+    const std::string tudo = primeiro + texto;
+    const std::size_t celula = primeiro.size() + cursor;
+    const auto linha = static_cast<int>(celula / kColunas);
+    const auto coluna = static_cast<int>(celula % kColunas);
+    const auto limite = std::chrono::steady_clock::now() +
+                        std::chrono::milliseconds(prazo(kPrazoMs));
+    for (;;) {
+      const std::unique_ptr<Emulador> e = agora();
+      const VTermPos c = e->cursor();
+      bool igual = c.col == coluna && linha >= c.row;
+      for (int l = 0; igual && l < kAltura; ++l) {
+        const auto inicio =
+            static_cast<std::size_t>(linha - c.row + l) * kColunas;
+        std::string esperada =
+            inicio < tudo.size() ? tudo.substr(inicio, kColunas) : "";
+        igual = e->texto(l) == esperada;
+      }
+      if (igual) return testing::AssertionSuccess();
+      if (std::chrono::steady_clock::now() > limite) {
+        return testing::AssertionFailure()
+               << "the screen never showed " << oQue << ", the cursor on row "
+               << linha << ", column " << coluna << " of the line:\n"
+               << e->retrato();
+      }
+      t.aguarda(20);
+    }
+  };
+  ASSERT_TRUE(t.espera("Opcao: "));
+  t.digita("1\n");
+  ASSERT_TRUE(t.espera(primeiro));
+  std::string texto(10000, 'I');
+  t.envia(std::string(colagemVt::kInicio) + texto + colagemVt::kFim, 1024, 0);
+  ASSERT_TRUE(mostra(texto, texto.size(), "the paste's last rows"));
+  t.digita("\x1b[H");
+  ASSERT_TRUE(
+      mostra(texto, 0, "the line's first rows, the prompt's among them"));
+  const std::size_t antes = t.tela().size();
+  t.digita("V");
+  texto.insert(0, "V");
+  ASSERT_TRUE(mostra(texto, 1, "the V at the cursor"));
+  const std::size_t escritos = t.tela().size() - antes;
+  std::cout << "bytes written by a key at the start of a line of "
+            << texto.size() << " characters, " << kColunas << "x" << kAltura
+            << ": " << escritos << "\n";
+  EXPECT_LE(escritos, static_cast<std::size_t>(kColunas * kAltura + 200));
+  t.digita("\x1b[F");
+  ASSERT_TRUE(mostra(texto, texto.size(), "the line's last rows"));
+  t.digita("\x7f");
+  texto.pop_back();
+  ASSERT_TRUE(mostra(texto, texto.size(), "the last I erased"));
+  t.digita("\r");
+  // V and 9,999 I: more letters than a numeral has.
+  ASSERT_TRUE(t.espera(naTela(longo + menu)));
+}
 
 }  // namespace

@@ -103,9 +103,9 @@ std::string semControles(const std::string& tela) {
 
 Terminal::Terminal(const std::vector<std::string>& argumentos,
                    const std::vector<std::string>& ambiente, bool comoTarefa,
-                   int colunas) {
+                   int colunas, int linhas) {
   winsize tamanho = {};
-  tamanho.ws_row = kLinhasDaJanela;
+  tamanho.ws_row = static_cast<unsigned short>(linhas);
   tamanho.ws_col = static_cast<unsigned short>(colunas);
   // The settings the program finds, known before it runs: read once it has
   // started, they might already be its own key mode.

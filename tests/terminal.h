@@ -24,12 +24,12 @@ class Terminal {
   // ambiente: NAME=value pairs added to the program's environment, on top
   // of TERM=xterm and no variable that names another terminal; a NAME
   // alone takes it away. Under a small job-control shell (comoTarefa) the
-  // program can be suspended. The window is kLinhasDaJanela rows of
-  // colunas, by default wide enough that no line of the dialogue wraps.
+  // program can be suspended. The window is linhas rows of colunas, by
+  // default wide enough that no line of the dialogue wraps.
   static constexpr int kLinhasDaJanela = 50;
   Terminal(const std::vector<std::string>& argumentos,
            const std::vector<std::string>& ambiente, bool comoTarefa = false,
-           int colunas = 200);
+           int colunas = 200, int linhas = kLinhasDaJanela);
   ~Terminal();
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
