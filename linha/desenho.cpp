@@ -286,9 +286,12 @@ Disposicao dispoe(const Linha& linha, const Aparencia& aparencia,
 // last column.
 class Pincel {
  public:
+  // linhas: how many rows the line takes.
   Pincel(const Linha& linha, const Aparencia& aparencia, bool ecoDeControle,
-         std::size_t largura, Posicao cursor, std::string& bytes)
+         std::size_t largura, std::size_t linhas, Posicao cursor,
+         std::string& bytes)
       : linha_(linha),
+        linhas_(linhas),
         aparencia_(aparencia),
         ecoDeControle_(ecoDeControle),
         largura_(largura),
@@ -324,8 +327,17 @@ class Pincel {
   // below ate: what is drawn never scrolls the screen.
   void desenhaLinhas(std::size_t de, std::size_t ate) {
     Posicao p;
-    if (trecho(linha_.prompt, true, p, de, ate)) return;
-    if (trecho(linha_.texto, ecoDeControle_, p, de, ate)) return;
+    if (de == 0 && ate + 1 >= linhas_ && mesma(cursor_, Posicao{})) {
+      // All of it, as desenha draws it.
+      p = percorre(linha_.prompt, 0, linha_.prompt.size(), p, aparencia_, true,
+                   largura_, &bytes_);
+      p = percorre(linha_.texto, 0, linha_.texto.size(), p, aparencia_,
+                   ecoDeControle_, largura_, &bytes_);
+      cursor_ = p;
+    } else {
+      if (trecho(linha_.prompt, true, p, de, ate)) return;
+      if (trecho(linha_.texto, ecoDeControle_, p, de, ate)) return;
+    }
     // The cursor at the end waits at the start of the next row, as the
     // line typed there would leave it.
     if (linha_.cursor == linha_.texto.size() && mesma(p, cursor_) &&
@@ -346,16 +358,27 @@ class Pincel {
   }
 
   // Of texto laid out from p, the graphemes of rows de to ate: true once
-  // one is past ate.
+  // one is past ate. Those drawn one after another go as one run.
   bool trecho(const std::string& texto, bool eco, Posicao& p, std::size_t de,
               std::size_t ate) {
+    std::size_t corrida = std::string::npos;
+    Posicao deCorrida;
+    auto fecha = [&](std::size_t fim) {
+      if (corrida == std::string::npos) return;
+      cursor_ = percorre(texto, corrida, fim, deCorrida, aparencia_, eco,
+                         largura_, &bytes_);
+      corrida = std::string::npos;
+    };
     std::size_t i = 0;
     while (i < texto.size()) {
       const std::size_t proximo =
           utf8::fimDoGrafema(texto.data(), texto.size(), i, aparencia_.utf8);
       const Posicao q =
           percorre(texto, i, proximo, p, aparencia_, eco, largura_, nullptr);
-      if (q.linha > ate) return true;
+      if (q.linha > ate) {
+        fecha(i);
+        return true;
+      }
       Posicao inicio = seguinte(p);
       if (q.linha >= de && inicio.linha < de) {
         // Too wide for what was left of its row, it went whole to the next.
@@ -364,17 +387,23 @@ class Pincel {
         if (mesma(so, q)) inicio = Posicao{q.linha, 0};
       }
       if (q.linha >= de && inicio.linha >= de) {
-        if (!mesma(seguinte(cursor_), inicio)) vai(inicio);
-        cursor_ = percorre(texto, i, proximo, inicio, aparencia_, eco, largura_,
-                           &bytes_);
+        if (corrida == std::string::npos) {
+          if (!mesma(seguinte(cursor_), inicio)) vai(inicio);
+          corrida = i;
+          deCorrida = inicio;
+        }
+      } else {
+        fecha(i);
       }
       p = q;
       i = proximo;
     }
+    fecha(texto.size());
     return false;
   }
 
   const Linha& linha_;
+  const std::size_t linhas_;
   const Aparencia& aparencia_;
   const bool ecoDeControle_;
   const std::size_t largura_;
@@ -485,7 +514,8 @@ Quadro desenhaNaJanela(const Linha& linha, const Aparencia& aparencia,
   Quadro q;
   q.cursor = d.alvo;
   q.fim = d.fim;
-  Pincel pincel(linha, aparencia, ecoDeControle, largura, cursor, q.bytes);
+  Pincel pincel(linha, aparencia, ecoDeControle, largura, d.linhas, cursor,
+                q.bytes);
   std::size_t topo = 0;
   switch (partida) {
     case Partida::prompt:

@@ -658,9 +658,9 @@ void Editor::segueOFim() {
   janela_.topo = fim_.linha + 1 - altura;
 }
 
-// A line taller than the screen, or the window onto one, is drawn on the
-// window; one that fits, with its prompt on the screen, as any other.
-// Whatever draws it, the text drawn is the text now.
+// Where the screen's rows are known, the line is drawn by what knows the
+// window: a line that fits, with its prompt on the screen, as where they
+// are not. Whatever draws it, the text drawn is the text now.
 bool Editor::redesenhaNaJanela(bool emLinhaNova) {
   std::size_t mudouDesde = std::string::npos;
   if (linha_.texto != desenhado_) {
@@ -682,12 +682,6 @@ bool Editor::redesenhaNaJanela(bool emLinhaNova) {
     partida = Partida::topo;
   } else if (janela_.aberta) {
     partida = Partida::janela;
-  }
-  if ((partida == Partida::prompt || partida == Partida::linhaNova) &&
-      !maisAltaQueATela(linha_, aparencia_, edicao_.ecoDeControle, largura_,
-                        janela_.altura)) {
-    janela_.aberta = false;
-    return false;
   }
   const Quadro q =
       desenhaNaJanela(linha_, aparencia_, edicao_.ecoDeControle, largura_,
