@@ -425,7 +425,8 @@ std::size_t primeiraMudada(const Linha& linha, const Aparencia& aparencia,
       .linha;
 }
 
-// The window moved to keep the cursor in it: up, by reverse index at the
+// The window moved to keep the cursor in it, no further than it must but
+// for the prompt, shown whole: up, by reverse index at the
 // screen's top, the rows pushed out at the bottom dropped; down, by line
 // feeds at its bottom, as a line typed there scrolls. The rows that come
 // in are blank; a move of a whole screen or more clears it. Then the rows
@@ -436,6 +437,11 @@ std::size_t moveEDesenha(Pincel& pincel, std::string& bytes,
                          std::size_t topo, std::size_t mudada) {
   std::size_t novo = topo;
   if (d.alvo.linha < topo) novo = d.alvo.linha;
+  // Among the prompt's rows, the prompt is shown whole.
+  if (novo < topo && d.alvo.linha <= d.depoisDoPrompt.linha &&
+      d.alvo.linha < altura) {
+    novo = 0;
+  }
   if (d.alvo.linha >= topo + altura) novo = d.alvo.linha + 1 - altura;
   const std::size_t ultima = novo + altura - 1;
   std::size_t limpaDe = mudada == std::string::npos

@@ -679,6 +679,8 @@ TEST(TelaNoTerminal, LinhaMaisAltaQueATela) {
   t.digita("\x1b[H");
   ASSERT_TRUE(
       mostra(texto, 0, "the line's first rows, the prompt's among them"));
+  EXPECT_EQ(agora()->texto(0), primeiro.substr(0, kColunas))
+      << agora()->retrato();
   const std::size_t antes = t.tela().size();
   t.digita("V");
   texto.insert(0, "V");

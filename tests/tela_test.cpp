@@ -1181,9 +1181,10 @@ INSTANTIATE_TEST_SUITE_P(
                  teclas("X"), teclas("\x19", Custo::linha),
                  repete(kEsquerda, 3), teclas("\x15"), teclas("XV"), kEnter}},
             CasoAlto{"ctrl_l",
-                     {colagemAlta(), teclas(kInicio), repete(kDireita, 100),
-                      teclas("\x0c"), teclas("Q"), teclas(kFim, Custo::desce),
-                      teclas("\x0c"), teclas(kInicio), teclas("\x0c"), kEnter}},
+                     {colagemAlta(), teclas(kInicio),
+                      repete(kDireita, 100, Custo::desce), teclas("\x0c"),
+                      teclas("Q"), teclas(kFim, Custo::desce), teclas("\x0c"),
+                      teclas(kInicio), teclas("\x0c"), kEnter}},
             CasoAlto{
                 "muda_de_largura",
                 {colagemAlta(), teclas(kInicio), repete(kDireita, 30),

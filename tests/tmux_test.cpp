@@ -129,4 +129,50 @@ TEST(NoTmux, CtrlZECtrlCDeixamALinhaInteira) {
   EXPECT_EQ(noFim.y, ultimaQueComeca(tela, "$")) << t.retrato();
 }
 
+// How many rows the window's scrollback holds.
+std::size_t linhasDoHistorico(const Tmux& t) {
+  const std::string tudo = t.tela(true);
+  std::size_t n = 0;
+  for (char c : tudo) n += c == '\n' ? 1 : 0;
+  return n;
+}
+
+// 10,000 I at 40 × 20: the line takes 252 rows. Home shows its first, the
+// prompt's among them; a V typed there shows at the cursor, and the
+// scrollback stays as it was; End shows its last.
+TEST(NoTmux, LinhaMaisAltaQueATela) {
+  ROMANOS_PULA_SEM_TMUX();
+  Tmux t({kPrograma}, {"LC_ALL=C.UTF-8"}, 40, 20);
+  ASSERT_TRUE(t.iniciado());
+  ASSERT_TRUE(t.espera("Opcao:"));
+  t.digita("1\r");
+  ASSERT_TRUE(t.espera("sculo):"));
+  t.digita(std::string(10000, 'I'));
+  // The cell after the last I is 48 + 10,000 from the prompt's start: row
+  // 251, column 8, at the screen's bottom.
+  ASSERT_TRUE(t.esperaCursor({8, 19}));
+  t.teclas({"Home"});
+  ASSERT_TRUE(t.esperaCursor({8, 1}));
+  ASSERT_TRUE(t.esperaLinha(0, texto::primeiro.substr(0, 40)));
+  ASSERT_TRUE(t.esperaLinha(1, "sculo): " + std::string(32, 'I')));
+  const std::size_t historico = linhasDoHistorico(t);
+  t.digita("V");
+  ASSERT_TRUE(t.esperaLinha(1, "sculo): V" + std::string(31, 'I')));
+  ASSERT_TRUE(t.esperaCursor({9, 1}));
+  for (int y = 2; y < 20; ++y) {
+    ASSERT_TRUE(t.esperaLinha(y, std::string(40, 'I')));
+  }
+  EXPECT_EQ(linhasDoHistorico(t), historico) << t.retrato();
+  t.teclas({"End"});
+  ASSERT_TRUE(t.esperaCursor({9, 19}));
+  ASSERT_TRUE(t.esperaLinha(19, std::string(9, 'I')));
+  ASSERT_TRUE(t.esperaLinha(18, std::string(40, 'I')));
+  t.teclas({"BSpace"});
+  ASSERT_TRUE(t.esperaCursor({8, 19}));
+  t.teclas({"Enter"});
+  // V and 9,999 I: more letters than a numeral has.
+  ASSERT_TRUE(t.espera("Invalido! Digite no maximo 14 caracteres"));
+  ASSERT_TRUE(t.espera("Opcao:"));
+}
+
 }  // namespace
