@@ -941,6 +941,8 @@ struct PassoAlto {
   std::string teclas;  // each key checked on its own
   Custo custo = Custo::janela;
   int colunas = 0;  // a new width, instead of keys
+  // Instead of keys: stopped, and back after what the shell wrote.
+  bool retomado = false;
 };
 
 PassoAlto colagemAlta() {
@@ -978,6 +980,13 @@ class SessaoAlta {
 
   // Keys one at a time, each checked: called under ASSERT_NO_FATAL_FAILURE.
   void aplica(const PassoAlto& passo, const std::string& contexto) {
+    if (passo.retomado) {
+      tela_.escreve("\n[1]+  Stopped\n$ fg\n");
+      editor_.retomado();
+      ASSERT_NO_FATAL_FAILURE(escreve(passo.custo, contexto));
+      ASSERT_NO_FATAL_FAILURE(confere(contexto));
+      return;
+    }
     if (passo.colunas > 0) {
       tela_.redimensiona(passo.colunas);
       editor_.conheceAltura(static_cast<std::size_t>(altura_));
@@ -1197,6 +1206,12 @@ INSTANTIATE_TEST_SUITE_P(
                       repete(kDireita, 70, Custo::desce), teclas(kApaga),
                       repete(kEsquerda, 30), teclas("\x0c"),
                       teclas(kFim, Custo::desce), kEnter}},
+            // Back from a stop, on a fresh row: the line drawn from there.
+            CasoAlto{"retomado",
+                     {colagemAlta(), repete(kEsquerda, 300),
+                      PassoAlto{"", Custo::linha, 0, true}, teclas("Q"),
+                      teclas(kInicio), PassoAlto{"", Custo::linha, 0, true},
+                      teclas("Q"), kEnter}},
             CasoAlto{"historico",
                      {colagemAlta(), kEnter, teclas("XV"),
                       teclas("\x1b[A", Custo::linha), teclas(kInicio),
