@@ -250,7 +250,7 @@ Editor::Fim Editor::executa(Acao acao, const console::Tecla& tecla) {
       literal_ = true;
       break;
     case Acao::reescreve:
-      redesenha();
+      reescreve();
       break;
     case Acao::apagaAntes:
       apagaAntes();
@@ -640,6 +640,13 @@ void Editor::redesenha(bool emLinhaNova) {
 }
 
 // --- A line taller than the screen ---
+
+// Ctrl-R: whatever else wrote on the screen, the line is drawn again
+// whole, or on a window, the window whole.
+void Editor::reescreve() {
+  if (janela_.aberta) janelaDoTopo_ = true;
+  redesenha();
+}
 
 void Editor::conheceAltura(std::size_t altura) {
   alturaNova_ = altura != janela_.altura;

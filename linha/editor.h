@@ -158,6 +158,7 @@ class Editor {
   void limpaATela();
   void mostraHistorico(std::size_t indice);
   void redesenha(bool emLinhaNova = false);
+  void reescreve();
   bool redesenhaNaJanela(bool emLinhaNova);
   bool redimensionaJanela(std::size_t largura);
   void segueOFim();

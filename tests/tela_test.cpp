@@ -943,11 +943,13 @@ struct PassoAlto {
   int colunas = 0;  // a new width, instead of keys
   // Instead of keys: stopped, and back after what the shell wrote.
   bool retomado = false;
+  // Before the keys, something else writes on a row of the screen.
+  bool rabisco = false;
 };
 
 PassoAlto colagemAlta() {
   std::string texto;
-  for (int i = 0; i < 60; ++i) texto += "ABCDEFGHIJ";
+  for (int i = 0; i < 60; ++i) texto += "ABCDEFGHI ";
   return PassoAlto{texto, Custo::linha};
 }
 // Ideographs of two columns among letters of one: at an odd width some
@@ -995,6 +997,11 @@ class SessaoAlta {
       ASSERT_NO_FATAL_FAILURE(confere(contexto));
       return;
     }
+    if (passo.rabisco)
+      tela_.escreve(
+          "\x1b"
+          "7\x1b[2;1Hrabisco\x1b"
+          "8");
     const auto* b = reinterpret_cast<const unsigned char*>(passo.teclas.data());
     std::size_t i = 0;
     while (i < passo.teclas.size()) {
@@ -1175,13 +1182,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "pelas_bordas_da_janela",
                 {colagemAlta(), repete(kEsquerda, 400),
                  repete(kDireita, 130, Custo::desce), teclas("Q"), kEnter}},
-            CasoAlto{"apaga_e_troca_no_meio",
-                     {colagemAlta(), teclas(kInicio), repete(kDireita, 45),
-                      teclas("\x1b[3~"), teclas(kApaga), teclas("\x14"),
-                      teclas("\x17"),
-                      teclas("\x1b"
-                             "d"),
-                      teclas("XYZ"), teclas("\x1b[1;5D"), kEnter}},
+            CasoAlto{
+                "apaga_e_troca_no_meio",
+                {colagemAlta(), teclas(kInicio), repete(kDireita, 45),
+                 teclas("\x1b[3~"), teclas(kApaga), teclas("\x14"),
+                 teclas("\x17"),
+                 teclas("\x1b"
+                        "d"),
+                 teclas("XYZ"), teclas("\x1b[1;5D"),
+                 PassoAlto{"\x12", Custo::janela, 0, false, true}, kEnter}},
             // Killed to a line that fits, its prompt comes back on the
             // screen; given back, it is taller again.
             CasoAlto{
