@@ -162,9 +162,10 @@ class Pagina final : public console::TelaEditavel {
 
 }  // namespace
 
-// Called by the page when its terminal changed width (after xterm.js has
+// Called by the page when its terminal changed size (after xterm.js has
 // resized), before it wakes a wait for keys: the line being edited is
-// drawn again at the new width.
+// drawn again at the new width, or, on a new height, a line taller than
+// the screen (webLinhas says how tall it is now).
 extern "C" EMSCRIPTEN_KEEPALIVE void romanos_redimensiona(int colunas) {
   gColunas = colunas;
   gRedimensionado = true;

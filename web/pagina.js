@@ -49,6 +49,7 @@ const estado = {
   sessoes: [],
   consoleAtual: null,
   larguraAvisada: 0,
+  alturaAvisada: 0,
   // Set by the parts that keep them: the text being composed (texto.js),
   // the last result of the session (copia.js).
   texto: null,

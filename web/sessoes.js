@@ -247,10 +247,14 @@ function aoDigitar(estado, dados) {
 // A phone turned, a window narrowed or widened: xterm reflows the rows it
 // holds, but not the one being edited, and not as the program counts them.
 // The program draws its prompt and line again at once, at the new width.
-// Only the width matters: an on-screen keyboard changes the height alone.
-function avisaNovaLargura(estado, colunas) {
-  if (colunas === estado.larguraAvisada) return;
+// A new height alone (an on-screen keyboard) redraws only a line taller
+// than the screen, which the program shows through a window of its rows.
+function avisaNovoTamanho(estado, colunas, linhas) {
+  if (colunas === estado.larguraAvisada && linhas === estado.alturaAvisada) {
+    return;
+  }
   estado.larguraAvisada = colunas;
+  estado.alturaAvisada = linhas;
   if (estado.programaDaSessao === null || estado.atual.fim !== null) return;
   estado.programaDaSessao._romanos_redimensiona(colunas);
   estado.consoleAtual.acordaQuemEspera();
@@ -261,8 +265,10 @@ function avisaNovaLargura(estado, colunas) {
 const preparaAPrimeira = (estado) => prepara(estado, entradaDaUrl());
 function comeca(estado, primeira) {
   estado.larguraAvisada = estado.terminal.cols;
+  estado.alturaAvisada = estado.terminal.rows;
   estado.terminal.onData((dados) => aoDigitar(estado, dados));
-  estado.terminal.onResize(({cols}) => avisaNovaLargura(estado, cols));
+  estado.terminal.onResize(
+      ({cols, rows}) => avisaNovoTamanho(estado, cols, rows));
   inicia(estado, primeira);
 }
 

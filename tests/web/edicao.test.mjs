@@ -567,3 +567,64 @@ test('a width change redraws the line being edited at once', async () => {
   await espera(pagina, 'O resultado e:  XV\n' + kPergunta);
   await pagina.semProblemas();
 });
+
+// 10,000 characters take many more rows than the page's terminal has: the
+// screen is a window onto them, Home shows the first (the prompt's among
+// them), and a letter typed there shows at the cursor, every row of the
+// screen the line's as it should be.
+test('a line taller than the screen is seen through a window', async () => {
+  const pagina = await abre();
+  await espera(pagina, kOpcao);
+  await pagina.keyboard.type('1');
+  await pagina.keyboard.press('Enter');
+  await espera(pagina, texto.primeiro);
+  let linha = 'I'.repeat(10000);
+  await cola(pagina, linha);
+  const mostra = async (cursor, oQue) => {
+    const tudo = texto.primeiro + linha;
+    let vista;
+    const limite = Date.now() + prazo();
+    for (;;) {
+      vista = await pagina.evaluate(comAjudantes(`(async () => {
+        const linhas = await tela();
+        const b = t.buffer.active;
+        return {linhas, x: b.cursorX, y: b.cursorY, topo: b.baseY,
+                colunas: t.cols, altura: t.rows};
+      })()`));
+      const {linhas, x, y, topo, colunas, altura} = vista;
+      const celula = texto.primeiro.length + cursor;
+      const naLinha = Math.floor(celula / colunas);
+      let certo = altura * colunas < tudo.length &&
+          x === celula % colunas && naLinha >= y;
+      for (let l = 0; certo && l < altura; ++l) {
+        const inicio = (naLinha - y + l) * colunas;
+        certo = (linhas[topo + l] || '').trimEnd() ===
+            tudo.slice(inicio, inicio + colunas).trimEnd();
+      }
+      if (certo) return vista;
+      if (Date.now() > limite) break;
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    assert.fail(`the screen never showed ${oQue}:\n` +
+                vista.linhas.slice(vista.topo).join('\n') +
+                `\ncursor ${vista.x}, ${vista.y}`);
+  };
+  await mostra(linha.length, 'the paste\'s last rows');
+  await pagina.keyboard.press('Home');
+  const noInicio = await mostra(0, 'the line\'s first rows');
+  assert.ok(noInicio.linhas[noInicio.topo].startsWith(
+                texto.primeiro.slice(0, noInicio.colunas).trimEnd()),
+            noInicio.linhas[noInicio.topo]);
+  await pagina.keyboard.type('V');
+  linha = 'V' + linha;
+  await mostra(1, 'the V at the cursor');
+  await pagina.keyboard.press('End');
+  await mostra(linha.length, 'the line\'s last rows');
+  await pagina.keyboard.press('Backspace');
+  linha = linha.slice(0, -1);
+  await mostra(linha.length, 'the last I erased');
+  await pagina.keyboard.press('Enter');
+  // V and 9,999 I: more letters than a numeral has.
+  await espera(pagina, texto.longo + texto.menu);
+  await pagina.semProblemas();
+});

@@ -35,6 +35,7 @@ int main() {
       {"opcaoInvalida", texto::opcaoInvalida},
       {"primeiro", texto::primeiro},
       {"segundo", texto::segundo},
+      {"longo", texto::longo},
       {"pergunta", texto::pergunta},
       {"fim", texto::fim},
       {"pausa", texto::pausa},
