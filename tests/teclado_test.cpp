@@ -96,67 +96,73 @@ INSTANTIATE_TEST_SUITE_P(
         Colagem{"cr_e_lf_sozinhos", {{"\x1b[200~1 I I\r2 X I\n\x1b[201~"}}}),
     casos::PeloNome());
 
-struct ColagemQueNaoResponde {
+// Bursts at the first question, after one cycle typed, and the screen they
+// leave.
+struct RajadasNaPergunta {
   const char* nome;
   Rajadas rajadas;   // from the first question on
   std::string tela;  // from the second menu on
 };
 
-class ColagemSemMarcas
+class DepoisDoPrimeiroCiclo
     : public TecladoDoConsoleTest,
-      public testing::WithParamInterface<ColagemQueNaoResponde> {};
+      public testing::WithParamInterface<RajadasNaPergunta> {
+ protected:
+  void confereATela() {
+    roteiro.rajadas = {{"1 X V\n"}};
+    for (const auto& r : GetParam().rajadas) roteiro.rajadas.push_back(r);
+    EXPECT_EQ(executa(), 0);
+    EXPECT_EQ(roteiro.tela, banner + cicloDigitado("1 X V", resultado("XV")) +
+                                GetParam().tela);
+    // The program waited for each key in the script, the last too.
+    EXPECT_TRUE(roteiro.rajadas.empty()) << roteiro.rajadas.front().bytes;
+  }
+};
+
+class ColagemSemMarcas : public DepoisDoPrimeiroCiclo {};
 
 // Pasted where no terminal marks it, its first character is no answer to
 // the question or the pause, however it looks (but "go on" at the
 // question, below): the keys typed after it are.
-TEST_P(ColagemSemMarcas, NaoRespondeAPerguntaNemAPausa) {
-  roteiro.rajadas = {{"1 X V\n"}};
-  for (const auto& r : GetParam().rajadas) roteiro.rajadas.push_back(r);
-  EXPECT_EQ(executa(), 0);
-  EXPECT_EQ(roteiro.tela,
-            banner + cicloDigitado("1 X V", resultado("XV")) + GetParam().tela);
-  // The program waited for each key in the script, the last too.
-  EXPECT_TRUE(roteiro.rajadas.empty()) << roteiro.rajadas.front().bytes;
-}
+TEST_P(ColagemSemMarcas, NaoRespondeAPerguntaNemAPausa) { confereATela(); }
 
 INSTANTIATE_TEST_SUITE_P(
     Teclado, ColagemSemMarcas,
     testing::Values(
-        ColagemQueNaoResponde{"comeca_por_n",
-                              {{"nn\r"}, {"s"}, {"1 I I\n"}, {"n"}, {"x"}},
-                              novoCiclo + menu + "nn\n" + opcaoInvalida +
-                                  cicloDigitado("1 I I", resultado("II")) +
-                                  fim + pausa + "\n"},
+        RajadasNaPergunta{"comeca_por_n",
+                          {{"nn\r"}, {"s"}, {"1 I I\n"}, {"n"}, {"x"}},
+                          novoCiclo + menu + "nn\n" + opcaoInvalida +
+                              cicloDigitado("1 I I", resultado("II")) + fim +
+                              pausa + "\n"},
         // An answer with more than one line end behind it, or a line
         // after it, is no answer and its Enter.
-        ColagemQueNaoResponde{"n_e_dois_fins_de_linha",
-                              {{"n\r\r"}, {"s"}, {"1 I I\n"}, {"n"}, {"x"}},
-                              novoCiclo + menu + "n\n" + opcaoInvalida + menu +
-                                  "\n" + opcao + "1 I I\n" + primeiro +
-                                  segundo + resultado("II") + pergunta + fim +
-                                  pausa + "\n"},
-        ColagemQueNaoResponde{"n_e_uma_linha",
-                              {{"n\rXII\r"}, {"s"}, {"1 I I\n"}, {"n"}, {"x"}},
-                              novoCiclo + menu + "n\n" + opcaoInvalida + menu +
-                                  "XII\n" + opcaoInvalida +
-                                  cicloDigitado("1 I I", resultado("II")) +
-                                  fim + pausa + "\n"},
-        ColagemQueNaoResponde{"outra_tecla_e_enter",
-                              {{"x\r"}, {"s"}, {"1 I I\n"}, {"n"}, {"x"}},
-                              novoCiclo + menu + "x\n" + opcaoInvalida +
-                                  cicloDigitado("1 I I", resultado("II")) +
-                                  fim + pausa + "\n"},
-        ColagemQueNaoResponde{
+        RajadasNaPergunta{"n_e_dois_fins_de_linha",
+                          {{"n\r\r"}, {"s"}, {"1 I I\n"}, {"n"}, {"x"}},
+                          novoCiclo + menu + "n\n" + opcaoInvalida + menu +
+                              "\n" + opcao + "1 I I\n" + primeiro + segundo +
+                              resultado("II") + pergunta + fim + pausa + "\n"},
+        RajadasNaPergunta{"n_e_uma_linha",
+                          {{"n\rXII\r"}, {"s"}, {"1 I I\n"}, {"n"}, {"x"}},
+                          novoCiclo + menu + "n\n" + opcaoInvalida + menu +
+                              "XII\n" + opcaoInvalida +
+                              cicloDigitado("1 I I", resultado("II")) + fim +
+                              pausa + "\n"},
+        RajadasNaPergunta{"outra_tecla_e_enter",
+                          {{"x\r"}, {"s"}, {"1 I I\n"}, {"n"}, {"x"}},
+                          novoCiclo + menu + "x\n" + opcaoInvalida +
+                              cicloDigitado("1 I I", resultado("II")) + fim +
+                              pausa + "\n"},
+        RajadasNaPergunta{
             "s_na_pausa", {{"n"}, {"s\n"}, {"x"}}, fim + pausa + "\n"},
         // An Enter with keys behind it in the same burst is pasted too.
-        ColagemQueNaoResponde{"comeca_pelo_fim_de_linha",
-                              {{"\ns"}, {"n"}, {"x"}},
-                              fim + pausa + "\n"},
-        ColagemQueNaoResponde{
+        RajadasNaPergunta{"comeca_pelo_fim_de_linha",
+                          {{"\ns"}, {"n"}, {"x"}},
+                          fim + pausa + "\n"},
+        RajadasNaPergunta{
             "na_pausa", {{"n"}, {"1 I I\n"}, {"x"}}, fim + pausa + "\n"},
-        ColagemQueNaoResponde{"enter_sozinho_responde",
-                              {{"\n"}, {"n"}, {"x"}},
-                              opcaoInvalida + pergunta + fim + pausa + "\n"}),
+        RajadasNaPergunta{"enter_sozinho_responde",
+                          {{"\n"}, {"n"}, {"x"}},
+                          opcaoInvalida + pergunta + fim + pausa + "\n"}),
     casos::PeloNome());
 
 struct RespostaEmRajada {
@@ -196,28 +202,19 @@ INSTANTIATE_TEST_SUITE_P(
                                      cicloDigitado("2 X I", resultado("IX"))}),
     casos::PeloNome());
 
-class RespostaEEnter
-    : public TecladoDoConsoleTest,
-      public testing::WithParamInterface<ColagemQueNaoResponde> {};
+class RespostaEEnter : public DepoisDoPrimeiroCiclo {};
 
 // An answer and the Enter pressed after it out of habit, joined in one
 // burst by a slow link or a terminal that sends CR LF: the key answers, and
 // the line end reaches neither the next prompt, which is shown once, nor
 // the pause, which waits for a key of its own.
-TEST_P(RespostaEEnter, RespondeEOFimDeLinhaNaoVaiAdiante) {
-  roteiro.rajadas = {{"1 X V\n"}};
-  for (const auto& r : GetParam().rajadas) roteiro.rajadas.push_back(r);
-  EXPECT_EQ(executa(), 0);
-  EXPECT_EQ(roteiro.tela,
-            banner + cicloDigitado("1 X V", resultado("XV")) + GetParam().tela);
-  EXPECT_TRUE(roteiro.rajadas.empty()) << roteiro.rajadas.front().bytes;
-}
+TEST_P(RespostaEEnter, RespondeEOFimDeLinhaNaoVaiAdiante) { confereATela(); }
 
-ColagemQueNaoResponde encerra(const char* nome, const char* rajada) {
+RajadasNaPergunta encerra(const char* nome, const char* rajada) {
   return {nome, {{rajada}, {"x"}}, fim + pausa + "\n"};
 }
 
-ColagemQueNaoResponde continua(const char* nome, const char* rajada) {
+RajadasNaPergunta continua(const char* nome, const char* rajada) {
   return {
       nome,
       {{rajada}, {"2 X I\n"}, {"n"}, {"x"}},
