@@ -262,3 +262,11 @@ int Tmux::esperaFim() const {
   if (!status.empty()) return std::atoi(status.c_str());
   return sinal.empty() ? -1 : 128 + std::atoi(sinal.c_str());
 }
+
+testing::AssertionResult noPrimeiroNumeral(Tmux& t) {
+  testing::AssertionResult r = t.iniciado();
+  if (r) r = t.espera("Opcao:");
+  if (!r) return r;
+  t.digita("1\r");
+  return t.espera("sculo):");
+}

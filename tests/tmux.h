@@ -94,4 +94,8 @@ class Tmux {
   Execucao inicio_;
 };
 
+// Up to the first numeral's prompt, as most steps start: the window up,
+// the menu shown, option 1 typed.
+testing::AssertionResult noPrimeiroNumeral(Tmux& t);
+
 #endif

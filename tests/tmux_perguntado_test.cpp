@@ -44,10 +44,7 @@ std::string linha(const std::string& tela, int y) {
 TEST(NoTmuxPerguntado, EmojiOndeOTmuxDesenha) {
   ROMANOS_PULA_SEM_TMUX();
   Tmux t({kPrograma}, {"LC_ALL=C.UTF-8"}, 40, 20);
-  ASSERT_TRUE(t.iniciado());
-  ASSERT_TRUE(t.espera("Opcao:"));
-  t.digita("1\r");
-  ASSERT_TRUE(t.espera("sculo):"));
+  ASSERT_TRUE(noPrimeiroNumeral(t));
   const std::vector<int> prompt =
       linhasQueComecam(t.tela(), texto::primeiro.substr(0, 40));
   ASSERT_EQ(prompt.size(), 1u) << t.retrato();
@@ -85,10 +82,7 @@ bool ate(Condicao feito) {
 TEST(NoTmuxPerguntado, RedimensionadoComoOTmuxFez) {
   ROMANOS_PULA_SEM_TMUX();
   Tmux t({kPrograma}, {"TMUX", "TERM_PROGRAM", "LC_ALL=C.UTF-8"}, 40, 20);
-  ASSERT_TRUE(t.iniciado());
-  ASSERT_TRUE(t.espera("Opcao:"));
-  t.digita("1\r");
-  ASSERT_TRUE(t.espera("sculo):"));
+  ASSERT_TRUE(noPrimeiroNumeral(t));
   t.digita(std::string(60, 'I'));
   ASSERT_TRUE(t.espera(std::string(28, 'I')));
   int celulas = static_cast<int>(texto::primeiro.size()) + 60;

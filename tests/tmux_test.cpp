@@ -30,10 +30,7 @@ int linhaQueComeca(const std::string& tela, const std::string& inicio) {
 TEST(NoTmux, LinhaQueDobraAMargemComHomeEEnd) {
   ROMANOS_PULA_SEM_TMUX();
   Tmux t({kPrograma}, {"LC_ALL=C.UTF-8"}, 40, 20);
-  ASSERT_TRUE(t.iniciado());
-  ASSERT_TRUE(t.espera("Opcao:"));
-  t.digita("1\r");
-  ASSERT_TRUE(t.espera("sculo):"));
+  ASSERT_TRUE(noPrimeiroNumeral(t));
   const int y = linhaQueComeca(t.tela(), texto::primeiro.substr(0, 40));
   ASSERT_GE(y, 0) << t.retrato();
   t.digita(std::string(60, 'I'));
@@ -83,10 +80,7 @@ int ultimaQueComeca(const std::string& tela, const std::string& inicio) {
 TEST(NoTmux, CtrlZECtrlCDeixamALinhaInteira) {
   ROMANOS_PULA_SEM_TMUX();
   Tmux t({kPrograma}, {"LC_ALL=C.UTF-8"}, 40, 20, true);
-  ASSERT_TRUE(t.iniciado());
-  ASSERT_TRUE(t.espera("Opcao:"));
-  t.digita("1\r");
-  ASSERT_TRUE(t.espera("sculo):"));
+  ASSERT_TRUE(noPrimeiroNumeral(t));
   t.digita(std::string(60, 'I'));
   t.teclas({"Home"});
   const std::string inicio = texto::primeiro.substr(0, 40);
@@ -143,10 +137,7 @@ std::size_t linhasDoHistorico(const Tmux& t) {
 TEST(NoTmux, LinhaMaisAltaQueATela) {
   ROMANOS_PULA_SEM_TMUX();
   Tmux t({kPrograma}, {"LC_ALL=C.UTF-8"}, 40, 20);
-  ASSERT_TRUE(t.iniciado());
-  ASSERT_TRUE(t.espera("Opcao:"));
-  t.digita("1\r");
-  ASSERT_TRUE(t.espera("sculo):"));
+  ASSERT_TRUE(noPrimeiroNumeral(t));
   t.digita(std::string(10000, 'I'));
   // The cell after the last I is 48 + 10,000 from the prompt's start: row
   // 251, column 8, at the screen's bottom.
