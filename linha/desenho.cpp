@@ -159,17 +159,18 @@ Posicao saiDaMargem(Posicao p, std::size_t largura, std::string& bytes) {
   return Posicao{p.linha + 1, 0};
 }
 
-// Down to the end's row first, with what moves the cursor and writes
-// nothing, then off it unless the end already starts a row of its own.
-// The carriage return comes first, so that a line end taken as a line feed
-// alone still starts the row, and a cursor waiting at the last column
-// stays on its row.
+// To the line's end first, with what moves the cursor and writes nothing,
+// then off its row unless the end already starts a row of its own: a
+// display that writes something of its own there (the page's ^C) drops
+// the last line end and writes it at the end. The carriage return comes
+// first, so that a line end taken as a line feed alone still starts the
+// row, and a cursor waiting at the last column stays on its row.
 std::string abaixoDoFim(Posicao cursor, Posicao fim,
                         const Aparencia& aparencia) {
   if (!aparencia.escapes) return fim.coluna > 0 ? "\n" : "";
   std::string bytes = "\r";
   if (fim.linha > cursor.linha) bytes += csi(fim.linha - cursor.linha, 'B');
-  if (fim.coluna > 0) bytes += '\n';
+  if (fim.coluna > 0) bytes += csi(fim.coluna, 'C') + '\n';
   return bytes;
 }
 

@@ -169,8 +169,9 @@ class ConsoleRomanos {
     // written: the program tells of it before it sends that text on.
     this.calculoPorEscrever = null;
     // What takes the cursor below the line being edited, as the program
-    // last told: written before the signal key's ^X, so that it and the
-    // page's own words land under the line, not over it.
+    // last told: the signal key's ^X is written at the line's end instead
+    // of its last line end, so that it and the page's own words land after
+    // the line, not over it.
     this.abaixo = '';
   }
 
@@ -333,8 +334,10 @@ class ConsoleRomanos {
   interrompe(byte) {
     this.interrompido = true;
     // Paste marking goes with the program.
+    const aoFim = this.abaixo.endsWith('\n') ? this.abaixo.slice(0, -1) :
+                                                this.abaixo;
     this.desenha(
-        this.abaixo + '^' + String.fromCharCode(byte + 0x40) + '\r\n' +
+        aoFim + '^' + String.fromCharCode(byte + 0x40) + '\r\n' +
         (this.colagem?.desligada ?? ''));
     this.aoInterromper();
   }

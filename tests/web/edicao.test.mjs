@@ -260,9 +260,9 @@ test('Ctrl-\\ ends the program as Ctrl-C does', async () => {
 });
 
 // With the cursor inside a line that takes several rows, the signal key's
-// ^C and the page's own words go below the whole line, which stays as the
-// program drew it.
-test('Ctrl-C inside a wrapped line ends below the whole line', async () => {
+// ^C goes at the line's end and the page's own words below it; the line
+// stays as the program drew it.
+test('Ctrl-C inside a wrapped line ends at the end of the whole line', async () => {
   const pagina = await abre();
   await espera(pagina, kOpcao);
   const linha = '1 ' + 'I'.repeat(300);
@@ -279,10 +279,10 @@ test('Ctrl-C inside a wrapped line ends below the whole line', async () => {
       () => window.romanos.atual.fim !== null, null, {timeout: prazo()});
   const {linhas} = await tela(pagina);
   const primeira = linhas.findLastIndex((l) => l.startsWith(kOpcao));
-  const sinal = linhas.indexOf('^C', primeira);
+  const sinal = linhas.findIndex((l, i) => i >= primeira && l.endsWith('^C'));
   assert.ok(sinal > primeira, linhas.join('\n'));
-  assert.equal(linhas.slice(primeira, sinal).join(''), kOpcao + linha,
-               linhas.join('\n'));
+  assert.equal(linhas.slice(primeira, sinal + 1).join(''),
+               kOpcao + linha + '^C', linhas.join('\n'));
   await pagina.semProblemas();
 });
 
