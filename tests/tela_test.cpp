@@ -209,8 +209,9 @@ class Sessao {
   void confereAbaixo(const std::string& contexto) {
     const std::string linha = kPrompt + editor_->linha().texto;
     const bool emBranco = linha.back() == ' ' || linha.back() == '\t';
-    confereAbaixoDaLinha(*tela_, static_cast<int>(kAcima.size()),
-                         editor_->abaixoDaLinha(), emBranco, contexto);
+    ASSERT_NO_FATAL_FAILURE(
+        confereAbaixoDaLinha(*tela_, static_cast<int>(kAcima.size()),
+                             editor_->abaixoDaLinha(), emBranco, contexto));
   }
 
   const editor::Editor& editor() const { return *editor_; }
@@ -526,8 +527,9 @@ TEST_P(AbaixoDaLinha, LevaOCursorAoComecoDaLinhaDeBaixo) {
     ASSERT_EQ(e.aplica(tecla), editor::Editor::Fim::nao);
     tela.escreve(e.tiraEco());
   }
-  confereAbaixoDaLinha(tela, static_cast<int>(kAcima.size()), e.abaixoDaLinha(),
-                       false, caso.nome);
+  ASSERT_NO_FATAL_FAILURE(
+      confereAbaixoDaLinha(tela, static_cast<int>(kAcima.size()),
+                           e.abaixoDaLinha(), false, caso.nome));
 }
 
 // The prompt is 48 columns: at 24 and 48 it ends in the last one.
