@@ -65,7 +65,9 @@ function saida(pagina) {
 // wait; ms before prazo() scales it.
 async function espera(pagina, texto, ms = kPrazoMs) {
   await pagina.waitForFunction(([t, d]) => {
-    const s = window.romanos.atual.saida;
+    // The page's script may not have made its session yet.
+    const s = window.romanos?.atual?.saida;
+    if (!s) return false;
     if (s.length <= d || s.length < t.length) return false;
     for (let i = 0; i < t.length; ++i) {
       if (s[s.length - t.length + i] !== t.charCodeAt(i)) return false;

@@ -96,7 +96,9 @@ function saida(pagina) {
 async function espera(pagina, texto) {
   const desde = pagina.visto || 0;
   await pagina.waitForFunction(([t, d]) => {
-    const s = window.romanos.atual.saida;
+    // The page's script may not have made its session yet.
+    const s = window.romanos?.atual?.saida;
+    if (!s) return false;
     return s.length > d && String.fromCharCode(...s).endsWith(t);
   }, [texto, desde], {timeout: prazo()});
   pagina.visto = (await saida(pagina)).length;
